@@ -1,0 +1,9 @@
+#pragma once
+
+namespace codevault::text {
+
+// Whether one UTF-16 unit, read as a code point, has Unicode general category Nd.
+// Below U+0100 that is exactly '0' to '9'; surrogate units never are.
+bool IsDecimalDigit(char16_t unit);
+
+}  // namespace codevault::text
