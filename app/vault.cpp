@@ -1,14 +1,13 @@
 #include "vault.hpp"
 
-#include <algorithm>
-
+#include "code_form.hpp"
 #include "crypto/aes256_cbc.hpp"
 #include "crypto/crypto_error.hpp"
 #include "crypto/pkcs7.hpp"
+#include "key_derivation.hpp"
 #include "sealed_message.hpp"
 #include "text/ascii.hpp"
 #include "text/base64.hpp"
-#include "text/decimal_digit.hpp"
 #include "text/utf8.hpp"
 
 namespace codevault {
@@ -46,14 +45,8 @@ void Vault::LoadSealedMessage(std::u16string_view base64) {
 }
 
 crypto::Sha384Digest Vault::DeriveKey(std::u16string_view code) {
-  crypto::Sha384& hasher = Hasher();
-  crypto::Sha384Digest value = hasher.ComputeHash(AsBytes(text::EncodeUtf8(code)));
-  hasher.ComputeAndDiscard(value, DiscardedHashesPerRound);
-  for (int round = 1; round < KeyDerivationRounds; ++round) {
-    value = hasher.ComputeHash(value);
-    hasher.ComputeAndDiscard(value, DiscardedHashesPerRound);
-  }
-  return value;
+  return DeriveDigestChain(Hasher(), AsBytes(text::EncodeUtf8(code)), KeyDerivationRounds,
+                           DiscardedHashesPerRound);
 }
 
 bool Vault::TryDecrypt(std::span<const std::uint8_t> keyDigest,
@@ -82,10 +75,7 @@ bool Vault::TryDecrypt(std::span<const std::uint8_t> keyDigest,
 bool Vault::TryUnlock(std::u16string_view code) {
   // The derivation comes before any test of the code, so every attempt costs the same.
   const crypto::Sha384Digest keyDigest = DeriveKey(code);
-  if (code.size() != CodeLength) {
-    return false;
-  }
-  if (!std::all_of(code.begin(), code.end(), text::IsDecimalDigit)) {
+  if (!HasCodeForm(code, CodeLength)) {
     return false;
   }
   return TryDecrypt(keyDigest, SealedMessage, Plaintext);

@@ -1,8 +1,66 @@
 #include "crypto/sha384.hpp"
+
 #include <stdexcept>
+
+#include "crypto/sha384_kernel.hpp"
+
 namespace codevault::crypto {
-Sha384::Sha384() = default;
-Sha384Digest Sha384::ComputeHash(std::span<const std::uint8_t>) { throw std::logic_error("placeholder"); }
-Sha384Digest Sha384::ComputeHash(const Sha384Digest&) { throw std::logic_error("placeholder"); }
-void Sha384::ComputeAndDiscard(const Sha384Digest&, int) { throw std::logic_error("placeholder"); }
+
+namespace sha384 {
+volatile std::uint64_t OpaqueZero = 0;
+}
+
+namespace {
+
+const sha384::Kernel* FindKernel(Sha384Kernel kernel) {
+  switch (kernel) {
+    case Sha384Kernel::Portable:
+      return &sha384::PortableKernel();
+    case Sha384Kernel::Avx2:
+      return sha384::Avx2Kernel();
+  }
+  return nullptr;
+}
+
+Sha384Kernel FastestKernel() {
+  return Sha384::KernelAvailable(Sha384Kernel::Avx2) ? Sha384Kernel::Avx2 : Sha384Kernel::Portable;
+}
+
+}  // namespace
+
+Sha384::Sha384() : kernel_(FindKernel(FastestKernel())), activeKernel_(FastestKernel()) {}
+
+Sha384Digest Sha384::ComputeHash(std::span<const std::uint8_t> data) {
+  Sha384Digest digest = sha384::HashBytes(data);
+  ++computedDigestCount_;
+  return digest;
+}
+
+Sha384Digest Sha384::ComputeHash(const Sha384Digest& value) {
+  Sha384Digest digest = kernel_->hashValue(value);
+  ++computedDigestCount_;
+  return digest;
+}
+
+void Sha384::ComputeAndDiscard(const Sha384Digest& value, int count) {
+  if (count < 0) {
+    throw std::invalid_argument("the number of digests to compute is negative");
+  }
+  // The sum lands in a member of an object that outlives the call, so the work behind it
+  // cannot be dropped as unused.
+  discardSink_ += kernel_->hashAndFold(value, count);
+  computedDigestCount_ += static_cast<std::uint64_t>(count);
+}
+
+void Sha384::UseKernel(Sha384Kernel kernel) {
+  const sha384::Kernel* found = FindKernel(kernel);
+  if (found == nullptr) {
+    throw std::invalid_argument("this SHA-384 kernel is not available on this processor");
+  }
+  kernel_ = found;
+  activeKernel_ = kernel;
+}
+
+bool Sha384::KernelAvailable(Sha384Kernel kernel) { return FindKernel(kernel) != nullptr; }
+
 }  // namespace codevault::crypto

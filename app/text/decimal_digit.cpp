@@ -1,4 +1,33 @@
 #include "text/decimal_digit.hpp"
+
+#include <algorithm>
+#include <iterator>
+
 namespace codevault::text {
-bool IsDecimalDigit(char16_t unit) { return unit >= u'0' && unit <= u'9'; }
+namespace {
+
+struct CodePointRange {
+  char16_t first;
+  char16_t last;
+};
+
+#include "text/nd_ranges.inc"
+
+static_assert(std::is_sorted(std::begin(NdRanges), std::end(NdRanges),
+                             [](const CodePointRange& a, const CodePointRange& b) {
+                               return a.last < b.first;
+                             }));
+
+}  // namespace
+
+bool IsDecimalDigit(char16_t unit) {
+  if (unit < 0x100) return unit >= u'0' && unit <= u'9';
+  const auto* range =
+      std::lower_bound(std::begin(NdRanges), std::end(NdRanges), unit,
+                       [](const CodePointRange& candidate, char16_t u) { return candidate.last < u; });
+  return range != std::end(NdRanges) && range->first <= unit;
+}
+
+std::string_view DecimalDigitUnicodeVersion() { return NdTableUnicodeVersion; }
+
 }  // namespace codevault::text

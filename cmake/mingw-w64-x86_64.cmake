@@ -1,0 +1,29 @@
+# Cross build for Windows x86-64 with Debian's mingw-w64; tests run under wine.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+
+set(CODEVAULT_MINGW_TRIPLE x86_64-w64-mingw32)
+# The posix-threads flavour: its libstdc++ has the full C++11 thread support
+# (std::mutex, std::call_once) that GoogleTest and function-local statics lean on.
+set(CMAKE_C_COMPILER ${CODEVAULT_MINGW_TRIPLE}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${CODEVAULT_MINGW_TRIPLE}-g++-posix)
+set(CMAKE_RC_COMPILER ${CODEVAULT_MINGW_TRIPLE}-windres)
+
+set(CMAKE_FIND_ROOT_PATH /usr/${CODEVAULT_MINGW_TRIPLE})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# Every executable carries its C and C++ runtimes, so an .exe runs by itself.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+
+# ctest runs the Windows executables under wine, quietly and in a wine prefix of the
+# build's own, so runs neither touch ~/.wine nor depend on it. Mono and Gecko are switched
+# off: setting up a fresh prefix would otherwise try to install them.
+find_program(CODEVAULT_WINE NAMES wine REQUIRED)
+set(CODEVAULT_WINE_ENVIRONMENT
+    WINEDEBUG=-all
+    WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix
+    WINEDLLOVERRIDES=mscoree,mshtml=)
+set(CMAKE_CROSSCOMPILING_EMULATOR env ${CODEVAULT_WINE_ENVIRONMENT} ${CODEVAULT_WINE})
