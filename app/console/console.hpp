@@ -20,8 +20,11 @@ void WriteLine(std::u16string_view text);
 // input has ended and when reading fails.
 std::optional<std::u16string> ReadLine();
 
-// Waits for one key press and drops it; nothing is echoed. Throws std::system_error
-// when the console input cannot be read.
+// Waits for one key press and drops it, with every byte the key sends; nothing is echoed.
+// Input that is already pending, typed ahead or read ahead by ReadLine, counts: it is not
+// flushed. When standard input is no console (a pipe, a file), one byte is taken and the
+// end of the input ends the wait as well. Throws std::system_error when the console input
+// cannot be read.
 void WaitForKey();
 
 }  // namespace codevault::console

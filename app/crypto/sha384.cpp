@@ -7,28 +7,37 @@
 namespace codevault::crypto {
 
 namespace sha384 {
+
 volatile std::uint64_t OpaqueZero = 0;
-}
 
-namespace {
-
-const sha384::Kernel* FindKernel(Sha384Kernel kernel) {
-  switch (kernel) {
+const Kernel* FindKernel(Sha384Kernel kind) {
+  switch (kind) {
     case Sha384Kernel::Portable:
-      return &sha384::PortableKernel();
+      return &PortableKernel();
     case Sha384Kernel::Avx2:
-      return sha384::Avx2Kernel();
+      return Avx2Kernel();
+    case Sha384Kernel::Avx512:
+      return Avx512Kernel();
   }
   return nullptr;
 }
 
+}  // namespace sha384
+
+namespace {
+
 Sha384Kernel FastestKernel() {
-  return Sha384::KernelAvailable(Sha384Kernel::Avx2) ? Sha384Kernel::Avx2 : Sha384Kernel::Portable;
+  for (Sha384Kernel kind : {Sha384Kernel::Avx512, Sha384Kernel::Avx2}) {
+    if (Sha384::KernelAvailable(kind)) {
+      return kind;
+    }
+  }
+  return Sha384Kernel::Portable;
 }
 
 }  // namespace
 
-Sha384::Sha384() : kernel_(FindKernel(FastestKernel())), activeKernel_(FastestKernel()) {}
+Sha384::Sha384() : kernel_(sha384::FindKernel(FastestKernel())), activeKernel_(FastestKernel()) {}
 
 Sha384Digest Sha384::ComputeHash(std::span<const std::uint8_t> data) {
   Sha384Digest digest = sha384::HashBytes(data);
@@ -53,7 +62,7 @@ void Sha384::ComputeAndDiscard(const Sha384Digest& value, int count) {
 }
 
 void Sha384::UseKernel(Sha384Kernel kernel) {
-  const sha384::Kernel* found = FindKernel(kernel);
+  const sha384::Kernel* found = sha384::FindKernel(kernel);
   if (found == nullptr) {
     throw std::invalid_argument("this SHA-384 kernel is not available on this processor");
   }
@@ -61,6 +70,6 @@ void Sha384::UseKernel(Sha384Kernel kernel) {
   activeKernel_ = kernel;
 }
 
-bool Sha384::KernelAvailable(Sha384Kernel kernel) { return FindKernel(kernel) != nullptr; }
+bool Sha384::KernelAvailable(Sha384Kernel kernel) { return sha384::FindKernel(kernel) != nullptr; }
 
 }  // namespace codevault::crypto

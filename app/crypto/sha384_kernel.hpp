@@ -16,16 +16,22 @@ struct Kernel {
   // Computes `count` digests of `value` in full and returns the sum of every word of
   // every result, so the caller can keep something that depends on all of them.
   std::uint64_t (*hashAndFold)(const Sha384Digest& value, int count);
+  // How many digests the kernel computes side by side.
+  int lanes;
+  // The digests of `lanes` values at once, one per lane, as hashAndFold computes them;
+  // lets tests give every lane a value of its own.
+  void (*hashLanes)(const Sha384Digest* values, Sha384Digest* digests);
 };
 
 // The digest of any byte sequence; shared by the kernels, it runs once per derivation.
 Sha384Digest HashBytes(std::span<const std::uint8_t> data);
 
-// Plain C++ for any processor.
-const Kernel& PortableKernel();
+// The kernel of that kind, or null where the program was built for another processor
+// or this processor lacks the instructions.
+const Kernel* FindKernel(Sha384Kernel kind);
 
-// AVX2 with BMI2; null when the program was built for another processor or this
-// processor lacks either extension.
+const Kernel& PortableKernel();
 const Kernel* Avx2Kernel();
+const Kernel* Avx512Kernel();
 
 }  // namespace codevault::crypto::sha384

@@ -3,27 +3,28 @@
 #include <cstdint>
 
 #include "crypto/sha384_kernel.hpp"
-#include "crypto/sha384_opaque.hpp"
+#include "crypto/sha384_lanes.hpp"
 #include "crypto/sha384_scalar.hpp"
 
 namespace codevault::crypto::sha384 {
 
 namespace {
 
-Sha384Digest PortableHashValue(const Sha384Digest& value) {
-  return StoreDigestWords(ScalarHashValueWords(LoadDigestWords(value)));
-}
+// Two lanes: baseline x86-64's SSE2 registers, or any other processor's 128-bit ones.
+constexpr int PortableLanes = 2;
+using Lanes = LaneKernel<PortableLanes>;
+
+Sha384Digest PortableHashValue(const Sha384Digest& value) { return Lanes::HashValue(value); }
 
 std::uint64_t PortableHashAndFold(const Sha384Digest& value, int count) {
-  const DigestWordArray words = LoadDigestWords(value);
-  std::uint64_t fold = 0;
-  for (int i = 0; i < count; ++i) {
-    fold += FoldWords(ScalarHashValueWords(OpaqueCopy(words)));
-  }
-  return fold;
+  return Lanes::HashAndFold(value, count);
 }
 
-constexpr Kernel Portable{PortableHashValue, PortableHashAndFold};
+void PortableHashLanes(const Sha384Digest* values, Sha384Digest* digests) {
+  Lanes::HashLanes(values, digests);
+}
+
+constexpr Kernel Portable{PortableHashValue, PortableHashAndFold, PortableLanes, PortableHashLanes};
 
 }  // namespace
 

@@ -22,9 +22,9 @@ static_assert(std::is_sorted(std::begin(NdRanges), std::end(NdRanges),
 
 bool IsDecimalDigit(char16_t unit) {
   if (unit < 0x100) return unit >= u'0' && unit <= u'9';
-  const auto* range =
-      std::lower_bound(std::begin(NdRanges), std::end(NdRanges), unit,
-                       [](const CodePointRange& candidate, char16_t u) { return candidate.last < u; });
+  const auto* range = std::lower_bound(
+      std::begin(NdRanges), std::end(NdRanges), unit,
+      [](const CodePointRange& candidate, char16_t u) { return candidate.last < u; });
   return range != std::end(NdRanges) && range->first <= unit;
 }
 

@@ -140,11 +140,21 @@ TEST_P(Sha384KernelTest, StartsEveryDigestFromTheInitialState) {
 }
 
 std::string KernelName(const testing::TestParamInfo<Sha384Kernel>& kernel) {
-  return kernel.param == Sha384Kernel::Portable ? "Portable" : "Avx2";
+  switch (kernel.param) {
+    case Sha384Kernel::Portable:
+      return "Portable";
+    case Sha384Kernel::Avx2:
+      return "Avx2";
+    case Sha384Kernel::Avx512:
+      return "Avx512";
+  }
+  return "Unknown";
 }
 
 INSTANTIATE_TEST_SUITE_P(Kernels, Sha384KernelTest,
-                         testing::Values(Sha384Kernel::Portable, Sha384Kernel::Avx2), KernelName);
+                         testing::Values(Sha384Kernel::Portable, Sha384Kernel::Avx2,
+                                         Sha384Kernel::Avx512),
+                         KernelName);
 
 }  // namespace
 }  // namespace codevault::crypto

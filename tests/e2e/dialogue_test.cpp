@@ -1,0 +1,172 @@
+// The whole program, built as users get it, through a terminal and through pipes. Each run
+// costs a full key derivation, so the cases are few and each checks several things.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <csignal>
+#include <string>
+#include <string_view>
+
+#include "display_texts.hpp"
+#include "program_run.hpp"
+#include "support/built_in_vault.hpp"
+
+namespace codevault::e2e {
+namespace {
+
+const std::string Program = CODEVAULT_PROGRAM_PATH;
+
+// The display texts are ASCII: their UTF-8 bytes are their units.
+std::string Bytes(std::u16string_view text) {
+  std::string bytes;
+  for (const char16_t unit : text) {
+    EXPECT_LT(unit, 0x80) << "not an ASCII text";
+    bytes.push_back(static_cast<char>(unit));
+  }
+  return bytes;
+}
+
+const std::string RightCode = Bytes(testing::BuiltInCode);
+// The right code with its last digit changed: six digits that fail at the decryption.
+const std::string WrongCode =
+    RightCode.substr(0, 5) + static_cast<char>('0' + (RightCode[5] - '0' + 1) % 10);
+
+std::string ResultLine() {
+  std::string line = Bytes(ResultFormat);
+  const std::size_t item = line.find("{0}");
+  EXPECT_NE(item, std::string::npos) << "the test knows only a plain {0} item";
+  return line.replace(item, 3, testing::BuiltInMessage);
+}
+
+std::string FailureLine() { return Bytes(FailureText); }
+
+bool ExitedNormally(std::optional<int> status) {
+  return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
+}
+
+// How the key wait at the end is left.
+enum class WaitEnd { Key, InterruptKey, TerminateSignal };
+
+struct TerminalCase {
+  const char* name;
+  std::string typed;  // at the prompt
+  std::string echo;   // what the terminal shows of it
+  bool opens;
+  WaitEnd waitEnd;
+  std::string key;  // for WaitEnd::Key
+};
+
+void PrintTo(const TerminalCase& entry, std::ostream* out) { *out << entry.name; }
+
+class TerminalDialogue : public ::testing::TestWithParam<TerminalCase> {};
+
+TEST_P(TerminalDialogue, RunsOnceWaitsForAKeyAndLeavesTheTerminalAsItWas) {
+  const TerminalCase& run = GetParam();
+  TerminalRun program(Program);
+  // The terminal turns each line end the program writes, CR LF, into CR CR LF.
+  const auto shown = [](const std::string& line) { return line + "\r\r\n"; };
+
+  ASSERT_TRUE(program.AwaitTranscriptEnding(Bytes(PromptText))) << program.Transcript();
+  program.Type(run.typed);
+  const std::string closing = shown(Bytes(ClosingText));
+  ASSERT_TRUE(program.AwaitTranscriptEnding(closing)) << program.Transcript();
+  ASSERT_TRUE(program.AwaitKeyWaitMode());
+  EXPECT_FALSE(program.AwaitExit(std::chrono::milliseconds(100))) << "ended without a key";
+
+  switch (run.waitEnd) {
+    case WaitEnd::Key:
+      program.Type(run.key);
+      break;
+    case WaitEnd::InterruptKey:
+      program.Type("\x03");  // Ctrl+C
+      break;
+    case WaitEnd::TerminateSignal:
+      program.Signal(SIGTERM);
+      break;
+  }
+  const std::optional<int> status = program.AwaitExit();
+  ASSERT_TRUE(status) << "still running";
+  switch (run.waitEnd) {
+    case WaitEnd::Key:
+      EXPECT_TRUE(ExitedNormally(status)) << *status;
+      break;
+    case WaitEnd::InterruptKey:
+      EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGINT) << *status;
+      break;
+    case WaitEnd::TerminateSignal:
+      EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM) << *status;
+      break;
+  }
+
+  // The typed code stands on the prompt's line; nothing of the key is shown.
+  EXPECT_EQ(program.Transcript(), shown(Bytes(IntroText)) + Bytes(PromptText) + run.echo +
+                                      shown(run.opens ? ResultLine() : FailureLine()) + closing);
+  EXPECT_TRUE(SameSettings(program.Settings(), program.InitialSettings()));
+  EXPECT_EQ(program.LeftOverInput(), 0);
+}
+
+// Enter sends CR; the terminal hands it over as LF and echoes CR LF.
+INSTANTIATE_TEST_SUITE_P(
+    Codes, TerminalDialogue,
+    ::testing::Values(
+        TerminalCase{"RightCode", RightCode + "\r", RightCode + "\r\n", true, WaitEnd::Key, "x"},
+        TerminalCase{"WrongCode", WrongCode + "\r", WrongCode + "\r\n", false, WaitEnd::Key,
+                     "\x1b[A"},
+        TerminalCase{"EmptyLine", "\r", "\r\n", false, WaitEnd::Key, "\r"},
+        TerminalCase{"FiveDigits", "60481\r", "60481\r\n", false, WaitEnd::Key, "\x1b[15~"},
+        TerminalCase{"SevenDigits", "6048170\r", "6048170\r\n", false, WaitEnd::Key, " "},
+        TerminalCase{"LetterAmongDigits", "604a17\r", "604a17\r\n", false, WaitEnd::InterruptKey,
+                     ""},
+        // Ctrl+D at the start of a line ends the input; the terminal shows nothing of it.
+        TerminalCase{"EndOfInput", "\x04", "", false, WaitEnd::TerminateSignal, ""}),
+    [](const ::testing::TestParamInfo<TerminalCase>& entry) {
+      return std::string(entry.param.name);
+    });
+
+struct PipeCase {
+  const char* name;
+  std::string input;
+  std::vector<std::string> arguments;
+  bool opens;
+};
+
+void PrintTo(const PipeCase& entry, std::ostream* out) { *out << entry.name; }
+
+class PipedDialogue : public ::testing::TestWithParam<PipeCase> {};
+
+TEST_P(PipedDialogue, WritesTheExactLinesAndEndsWithStatusZero) {
+  const PipeRunResult result = RunWithPipes(Program, GetParam().input, GetParam().arguments);
+  ASSERT_TRUE(result.status) << "did not end; output so far: " << result.output;
+  EXPECT_TRUE(ExitedNormally(result.status)) << *result.status << result.errors;
+  // Each line ends with exactly one CR LF; the prompt has none.
+  EXPECT_EQ(result.output, Bytes(IntroText) + "\r\n" + Bytes(PromptText) +
+                               (GetParam().opens ? ResultLine() : FailureLine()) + "\r\n" +
+                               Bytes(ClosingText) + "\r\n");
+  EXPECT_EQ(result.errors, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, PipedDialogue,
+    ::testing::Values(
+        // Only the first line counts, though the second holds the right code; the rest of
+        // the input is the key.
+        PipeCase{"SeveralLines", "60481\r\n" + RightCode + "\r\n", {}, false},
+        PipeCase{"RightCodeWithoutLineEnd", RightCode, {}, true},
+        // The input ends at once: the code is the end-of-input text, and the end of the
+        // input ends the key wait too.
+        PipeCase{"NoInputAndArguments", "", {"--help", "", "caf\xC3\xA9"}, false}),
+    [](const ::testing::TestParamInfo<PipeCase>& entry) { return std::string(entry.param.name); });
+
+TEST(ProgramEntry, AFailedLineWriteIsReportedAndTheProcessAborts) {
+  // The reader of standard output is gone before the first line: the write fails with
+  // EPIPE rather than the signal ending the process silently.
+  const PipeRunResult result = RunWithPipes(Program, "", {}, /*outputReaderGone=*/true);
+  ASSERT_TRUE(result.status);
+  EXPECT_TRUE(WIFSIGNALED(*result.status) && WTERMSIG(*result.status) == SIGABRT) << *result.status;
+  EXPECT_TRUE(result.errors.starts_with("Unhandled Exception: std::system_error: "))
+      << result.errors;
+  EXPECT_TRUE(result.errors.ends_with("Broken pipe")) << result.errors;
+}
+
+}  // namespace
+}  // namespace codevault::e2e

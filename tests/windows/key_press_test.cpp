@@ -1,0 +1,50 @@
+// Which console events end the wait for a key.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "console/key_press_windows.hpp"
+
+namespace codevault::console {
+namespace {
+
+INPUT_RECORD KeyEvent(WORD virtualKey, bool down, wchar_t character = 0) {
+  INPUT_RECORD event{};
+  event.EventType = KEY_EVENT;
+  event.Event.KeyEvent.bKeyDown = down ? TRUE : FALSE;
+  event.Event.KeyEvent.wRepeatCount = 1;
+  event.Event.KeyEvent.wVirtualKeyCode = virtualKey;
+  event.Event.KeyEvent.uChar.UnicodeChar = character;
+  return event;
+}
+
+TEST(EndsKeyWait, ModifierAndLockKeysAloneDoNot) {
+  for (WORD key : {VK_SHIFT, VK_LSHIFT, VK_RSHIFT, VK_CONTROL, VK_LCONTROL, VK_RCONTROL, VK_MENU,
+                   VK_LMENU, VK_RMENU, VK_CAPITAL, VK_NUMLOCK, VK_SCROLL}) {
+    EXPECT_FALSE(EndsKeyWait(KeyEvent(key, true))) << "virtual key " << key;
+  }
+}
+
+TEST(EndsKeyWait, AnyOtherKeyGoingDownDoes) {
+  for (WORD key : {WORD{'A'}, WORD{'7'}, WORD{VK_RETURN}, WORD{VK_SPACE}, WORD{VK_ESCAPE},
+                   WORD{VK_F1}, WORD{VK_LEFT}, WORD{VK_LWIN}, WORD{VK_TAB}}) {
+    EXPECT_TRUE(EndsKeyWait(KeyEvent(key, true))) << "virtual key " << key;
+  }
+}
+
+TEST(EndsKeyWait, KeyGoingUpDoesNot) { EXPECT_FALSE(EndsKeyWait(KeyEvent('A', false, L'a'))); }
+
+TEST(EndsKeyWait, EventsOtherThanKeysDoNot) {
+  INPUT_RECORD mouse{};
+  mouse.EventType = MOUSE_EVENT;
+  INPUT_RECORD focus{};
+  focus.EventType = FOCUS_EVENT;
+  INPUT_RECORD resize{};
+  resize.EventType = WINDOW_BUFFER_SIZE_EVENT;
+  EXPECT_FALSE(EndsKeyWait(mouse));
+  EXPECT_FALSE(EndsKeyWait(focus));
+  EXPECT_FALSE(EndsKeyWait(resize));
+}
+
+}  // namespace
+}  // namespace codevault::console
