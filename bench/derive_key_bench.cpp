@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "crypto/sha384.hpp"
 #include "openssl_derivation.hpp"
@@ -19,6 +21,18 @@ constexpr std::u16string_view Code = u"123456";
 constexpr std::string_view CodeUtf8 = "123456";
 constexpr char OpenSslName[] = "OpenSslEvp";
 
+const char* KernelName(crypto::Sha384Kernel kernel) {
+  switch (kernel) {
+    case crypto::Sha384Kernel::Portable:
+      return "portable";
+    case crypto::Sha384Kernel::Avx2:
+      return "avx2";
+    case crypto::Sha384Kernel::Avx512:
+      return "avx512";
+  }
+  return "unknown";
+}
+
 void DeriveWith(benchmark::State& state, crypto::Sha384Kernel kernel) {
   crypto::Sha384& hasher = Vault::Hasher();
   if (!crypto::Sha384::KernelAvailable(kernel)) {
@@ -27,6 +41,7 @@ void DeriveWith(benchmark::State& state, crypto::Sha384Kernel kernel) {
   }
   const crypto::Sha384Kernel previous = hasher.ActiveKernel();
   hasher.UseKernel(kernel);
+  state.SetLabel(KernelName(kernel));
   Vault vault;
   for (auto _ : state) {
     crypto::Sha384Digest key = vault.DeriveKey(Code);
@@ -49,9 +64,14 @@ void DeriveWithOpenSsl(benchmark::State& state) {
 void Register() {
   const crypto::Sha384Kernel dispatched = Vault::Hasher().ActiveKernel();
   const auto configure = [](benchmark::internal::Benchmark* benchmark) {
-    benchmark->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->UseRealTime();
+    benchmark->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
   };
   configure(benchmark::RegisterBenchmark("DeriveKey/dispatched", DeriveWith, dispatched));
+  // Each wide kernel by name too, so a machine that dispatches the AVX-512 one still
+  // shows the AVX2 one's speed.
+  configure(
+      benchmark::RegisterBenchmark("DeriveKey/avx512", DeriveWith, crypto::Sha384Kernel::Avx512));
+  configure(benchmark::RegisterBenchmark("DeriveKey/avx2", DeriveWith, crypto::Sha384Kernel::Avx2));
   configure(benchmark::RegisterBenchmark("DeriveKey/portable", DeriveWith,
                                          crypto::Sha384Kernel::Portable));
   configure(benchmark::RegisterBenchmark(OpenSslName, DeriveWithOpenSsl));
@@ -61,6 +81,16 @@ void Register() {
 }  // namespace codevault::bench
 
 int main(int argc, char** argv) {
+  // Defaults that the command line can override: several repetitions, interleaved at
+  // random so a slow spell of a shared machine does not fall on one case only.
+  std::vector<char*> args(argv, argv + argc);
+  std::string repetitions = "--benchmark_repetitions=5";
+  std::string interleaving = "--benchmark_enable_random_interleaving=true";
+  std::string aggregatesOnly = "--benchmark_report_aggregates_only=true";
+  args.insert(args.begin() + 1, {repetitions.data(), interleaving.data(), aggregatesOnly.data()});
+  int count = static_cast<int>(args.size());
+  argv = args.data();
+  argc = count;
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
     return 1;

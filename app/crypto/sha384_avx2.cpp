@@ -12,8 +12,9 @@ namespace {
 // compression inlined here gets BMI2's rotate that leaves its source intact.
 #define CODEVAULT_AVX2 __attribute__((target("avx2,bmi2")))
 
-constexpr int Avx2Lanes = 4;
-using Lanes = LaneKernel<Avx2Lanes>;
+// Four digests in the four 64-bit lanes of one AVX2 register set; a remainder below four
+// goes through the scalar compression.
+using Lanes = LaneKernel<LaneCompressor<LaneVector<4>>>;
 
 CODEVAULT_AVX2 Sha384Digest Avx2HashValue(const Sha384Digest& value) {
   return Lanes::HashValue(value);
@@ -23,11 +24,11 @@ CODEVAULT_AVX2 std::uint64_t Avx2HashAndFold(const Sha384Digest& value, int coun
   return Lanes::HashAndFold(value, count);
 }
 
-CODEVAULT_AVX2 void Avx2HashLanes(const Sha384Digest* values, Sha384Digest* digests) {
-  Lanes::HashLanes(values, digests);
+CODEVAULT_AVX2 void Avx2HashEach(const Sha384Digest* values, Sha384Digest* digests, int count) {
+  Lanes::HashEach(values, digests, count);
 }
 
-constexpr Kernel Avx2{Avx2HashValue, Avx2HashAndFold, Avx2Lanes, Avx2HashLanes};
+constexpr Kernel Avx2{Avx2HashValue, Avx2HashAndFold, Avx2HashEach};
 
 bool ProcessorHasAvx2() {
   __builtin_cpu_init();

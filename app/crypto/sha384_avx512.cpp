@@ -7,14 +7,16 @@ namespace codevault::crypto::sha384 {
 
 namespace {
 
-// Four lanes in 256-bit registers, as in the AVX2 kernel, but with AVX-512's vector
-// rotate and three-way logic, which roughly halve the instructions per round. Only these
-// functions use AVX-512 (F and VL) and BMI2; the kernel is chosen only on a processor
-// that has them.
+// AVX-512's vector rotate and three-way logic roughly halve the instructions per round,
+// and its 512-bit registers hold eight lanes. Only these functions use AVX-512 (F and VL)
+// and BMI2; the kernel is chosen only on a processor that has them.
 #define CODEVAULT_AVX512 __attribute__((target("avx512f,avx512vl,bmi2")))
 
-constexpr int Avx512Lanes = 4;
-using Lanes = LaneKernel<Avx512Lanes>;
+// Sixteen digests per batch: two interleaved streams of eight lanes in 512-bit registers
+// (AVX-512's 32 registers hold both), then four lanes for a remainder of four or more,
+// then the scalar compression.
+using Lanes =
+    LaneKernel<LaneCompressor<LaneVector<8>, LaneVector<8>>, LaneCompressor<LaneVector<4>>>;
 
 CODEVAULT_AVX512 Sha384Digest Avx512HashValue(const Sha384Digest& value) {
   return Lanes::HashValue(value);
@@ -24,11 +26,11 @@ CODEVAULT_AVX512 std::uint64_t Avx512HashAndFold(const Sha384Digest& value, int 
   return Lanes::HashAndFold(value, count);
 }
 
-CODEVAULT_AVX512 void Avx512HashLanes(const Sha384Digest* values, Sha384Digest* digests) {
-  Lanes::HashLanes(values, digests);
+CODEVAULT_AVX512 void Avx512HashEach(const Sha384Digest* values, Sha384Digest* digests, int count) {
+  Lanes::HashEach(values, digests, count);
 }
 
-constexpr Kernel Avx512{Avx512HashValue, Avx512HashAndFold, Avx512Lanes, Avx512HashLanes};
+constexpr Kernel Avx512{Avx512HashValue, Avx512HashAndFold, Avx512HashEach};
 
 bool ProcessorHasAvx512() {
   __builtin_cpu_init();

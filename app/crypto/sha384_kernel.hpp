@@ -16,11 +16,9 @@ struct Kernel {
   // Computes `count` digests of `value` in full and returns the sum of every word of
   // every result, so the caller can keep something that depends on all of them.
   std::uint64_t (*hashAndFold)(const Sha384Digest& value, int count);
-  // How many digests the kernel computes side by side.
-  int lanes;
-  // The digests of `lanes` values at once, one per lane, as hashAndFold computes them;
-  // lets tests give every lane a value of its own.
-  void (*hashLanes)(const Sha384Digest* values, Sha384Digest* digests);
+  // The digests of `count` different values, in the same batches hashAndFold uses, so
+  // tests can give every lane of every batch a value of its own.
+  void (*hashEach)(const Sha384Digest* values, Sha384Digest* digests, int count);
 };
 
 // The digest of any byte sequence; shared by the kernels, it runs once per derivation.

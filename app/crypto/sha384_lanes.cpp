@@ -5,8 +5,8 @@ namespace codevault::crypto::sha384 {
 namespace {
 
 template <int Lanes>
-constexpr std::array<std::uint64_t, RoundCount * Lanes> RepeatRoundConstants() {
-  std::array<std::uint64_t, RoundCount * Lanes> words{};
+constexpr LaneConstantTable<Lanes> RepeatRoundConstants() {
+  LaneConstantTable<Lanes> words{};
   for (int round = 0; round < RoundCount; ++round) {
     std::uint64_t word = RoundConstants[round];
     if (round == DigestWords) {
@@ -23,7 +23,8 @@ constexpr std::array<std::uint64_t, RoundCount * Lanes> RepeatRoundConstants() {
 
 }  // namespace
 
-const std::array<std::uint64_t, RoundCount* 2> RoundConstantsTwoLanes = RepeatRoundConstants<2>();
-const std::array<std::uint64_t, RoundCount* 4> RoundConstantsFourLanes = RepeatRoundConstants<4>();
+const LaneConstantTable<1> RoundConstantsOneLane = RepeatRoundConstants<1>();
+const LaneConstantTable<4> RoundConstantsFourLanes = RepeatRoundConstants<4>();
+const LaneConstantTable<8> RoundConstantsEightLanes = RepeatRoundConstants<8>();
 
 }  // namespace codevault::crypto::sha384

@@ -1,10 +1,10 @@
 #pragma once
 
 // The SHA-384 compression of several 48-byte values side by side, one per 64-bit lane of
-// a vector. Written with the compilers' generic vector types, so each kernel inlines it
-// into a function built for its own instruction set and gets that set's instructions
-// (SSE2 by default, AVX2, or AVX-512's rotate and three-way logic), with no
-// processor-specific code here.
+// a vector (a single lane is a plain 64-bit word). Written with the compilers' generic
+// vector types, so each kernel inlines it into a function built for its own instruction
+// set and gets that set's instructions (AVX2, or AVX-512's rotate and three-way logic),
+// with no processor-specific code here.
 //
 // Vectors are only ever passed by reference: a vector passed by value between functions
 // built for different instruction sets would change the calling convention.
@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 #include "crypto/sha384.hpp"
@@ -28,12 +29,12 @@ struct LaneVectorOf<1> {
   using type = std::uint64_t;
 };
 template <>
-struct LaneVectorOf<2> {
-  using type = std::uint64_t __attribute__((vector_size(16)));
-};
-template <>
 struct LaneVectorOf<4> {
   using type = std::uint64_t __attribute__((vector_size(32)));
+};
+template <>
+struct LaneVectorOf<8> {
+  using type = std::uint64_t __attribute__((vector_size(64)));
 };
 
 template <int Lanes>
@@ -61,18 +62,21 @@ CODEVAULT_ALWAYS_INLINE void LoadLanes(V& lanes, const std::uint64_t* words) {
 // from memory. In the first 16 rounds a 48-byte value's padding words (6 to 15) are
 // constants too and are added in advance. Defined in another file on purpose: were the
 // values visible here, the compiler would rebuild each vector from immediates instead.
-extern const std::array<std::uint64_t, RoundCount * 1> RoundConstantsOneLane;
-extern const std::array<std::uint64_t, RoundCount * 2> RoundConstantsTwoLanes;
-extern const std::array<std::uint64_t, RoundCount * 4> RoundConstantsFourLanes;
+template <int Lanes>
+using LaneConstantTable = std::array<std::uint64_t, static_cast<std::size_t>(RoundCount) * Lanes>;
+
+extern const LaneConstantTable<1> RoundConstantsOneLane;
+extern const LaneConstantTable<4> RoundConstantsFourLanes;
+extern const LaneConstantTable<8> RoundConstantsEightLanes;
 
 template <int Lanes>
 CODEVAULT_ALWAYS_INLINE const std::uint64_t* LaneRoundConstants() {
   if constexpr (Lanes == 1) {
     return RoundConstantsOneLane.data();
-  } else if constexpr (Lanes == 2) {
-    return RoundConstantsTwoLanes.data();
-  } else {
+  } else if constexpr (Lanes == 4) {
     return RoundConstantsFourLanes.data();
+  } else {
+    return RoundConstantsEightLanes.data();
   }
 }
 
@@ -114,8 +118,8 @@ struct LaneStream {
 };
 
 // Loads lanes Offset onwards of `value` into the stream, with the fixed padding.
-template <int Offset, class V, int Lanes>
-CODEVAULT_ALWAYS_INLINE void StartStream(LaneStream<V>& stream, const LaneWords<Lanes>& value) {
+template <int Offset, class V, class Words>
+CODEVAULT_ALWAYS_INLINE void StartStream(LaneStream<V>& stream, const Words& value) {
   for (int i = 0; i < DigestWords; ++i) {
     LoadLanes(stream.w[i], value[i].data() + Offset);
   }
@@ -129,8 +133,8 @@ CODEVAULT_ALWAYS_INLINE void StartStream(LaneStream<V>& stream, const LaneWords<
   }
 }
 
-template <int Offset, class V, int Lanes>
-CODEVAULT_ALWAYS_INLINE void FinishStream(LaneStream<V>& stream, LaneWords<Lanes>& digest) {
+template <int Offset, class V, class Words>
+CODEVAULT_ALWAYS_INLINE void FinishStream(LaneStream<V>& stream, Words& digest) {
   for (int i = 0; i < DigestWords; ++i) {
     V initial;
     Broadcast(initial, InitialState[i]);
@@ -231,22 +235,50 @@ struct LaneCompressor<V, void> {
   }
 };
 
-// The kernel operations built from a lane compressor and the scalar compression; each
-// kernel wraps them in functions built for its instruction set.
-template <class Compressor>
+// The kernel operations built from lane compressors and the scalar compression; each
+// kernel wraps them in functions built for its instruction set. A count of digests goes
+// in whole batches through Compressor, then through Remainder (when given), and what is
+// left through the scalar compression (the derivation's count of 100 leaves none).
+template <class Compressor, class Remainder = void>
 struct LaneKernel {
-  static constexpr int Lanes = Compressor::Lanes;
-
   CODEVAULT_ALWAYS_INLINE static Sha384Digest HashValue(const Sha384Digest& value) {
     return StoreDigestWords(ScalarHashValueWords(LoadDigestWords(value)));
   }
 
-  // Whole batches go through the lanes, all lanes hashing the value; the rest through
-  // the scalar compression.
+  // Every lane of every batch hashes the value.
   CODEVAULT_ALWAYS_INLINE static std::uint64_t HashAndFold(const Sha384Digest& value, int count) {
     const DigestWordArray words = LoadDigestWords(value);
-    LaneWords<Lanes> sums{};
     int done = 0;
+    std::uint64_t fold = FoldBatches<Compressor>(words, count, done);
+    if constexpr (!std::is_void_v<Remainder>) {
+      fold += FoldBatches<Remainder>(words, count, done);
+    }
+    for (; done < count; ++done) {
+      fold += FoldWords(ScalarHashValueWordsOutOfLine(OpaqueCopy(words)));
+    }
+    return fold;
+  }
+
+  // The digests of `count` different values, batched as HashAndFold batches its work.
+  CODEVAULT_ALWAYS_INLINE static void HashEach(const Sha384Digest* values, Sha384Digest* digests,
+                                               int count) {
+    int done = 0;
+    HashBatches<Compressor>(values, digests, count, done);
+    if constexpr (!std::is_void_v<Remainder>) {
+      HashBatches<Remainder>(values, digests, count, done);
+    }
+    for (; done < count; ++done) {
+      digests[done] =
+          StoreDigestWords(ScalarHashValueWordsOutOfLine(LoadDigestWords(values[done])));
+    }
+  }
+
+ private:
+  template <class Batch>
+  CODEVAULT_ALWAYS_INLINE static std::uint64_t FoldBatches(const DigestWordArray& words, int count,
+                                                           int& done) {
+    constexpr int Lanes = Batch::Lanes;
+    LaneWords<Lanes> sums{};
     for (; done + Lanes <= count; done += Lanes) {
       const DigestWordArray opaque = OpaqueCopy(words);
       LaneWords<Lanes> lanes;
@@ -254,7 +286,7 @@ struct LaneKernel {
         lanes[i].fill(opaque[i]);
       }
       LaneWords<Lanes> digest;
-      Compressor::Compress(lanes, digest);
+      Batch::Compress(lanes, digest);
       for (int i = 0; i < DigestWords; ++i) {
         for (int lane = 0; lane < Lanes; ++lane) {
           sums[i][lane] += digest[i][lane];
@@ -267,28 +299,30 @@ struct LaneKernel {
         fold += sum;
       }
     }
-    for (; done < count; ++done) {
-      fold += FoldWords(ScalarHashValueWords(OpaqueCopy(words)));
-    }
     return fold;
   }
 
-  CODEVAULT_ALWAYS_INLINE static void HashLanes(const Sha384Digest* values, Sha384Digest* digests) {
-    LaneWords<Lanes> lanes;
-    for (int lane = 0; lane < Lanes; ++lane) {
-      const DigestWordArray words = LoadDigestWords(values[lane]);
-      for (int i = 0; i < DigestWords; ++i) {
-        lanes[i][lane] = words[i];
+  template <class Batch>
+  CODEVAULT_ALWAYS_INLINE static void HashBatches(const Sha384Digest* values, Sha384Digest* digests,
+                                                  int count, int& done) {
+    constexpr int Lanes = Batch::Lanes;
+    for (; done + Lanes <= count; done += Lanes) {
+      LaneWords<Lanes> lanes;
+      for (int lane = 0; lane < Lanes; ++lane) {
+        const DigestWordArray words = LoadDigestWords(values[done + lane]);
+        for (int i = 0; i < DigestWords; ++i) {
+          lanes[i][lane] = words[i];
+        }
       }
-    }
-    LaneWords<Lanes> digest;
-    Compressor::Compress(lanes, digest);
-    for (int lane = 0; lane < Lanes; ++lane) {
-      DigestWordArray words;
-      for (int i = 0; i < DigestWords; ++i) {
-        words[i] = digest[i][lane];
+      LaneWords<Lanes> digest;
+      Batch::Compress(lanes, digest);
+      for (int lane = 0; lane < Lanes; ++lane) {
+        DigestWordArray words;
+        for (int i = 0; i < DigestWords; ++i) {
+          words[i] = digest[i][lane];
+        }
+        digests[done + lane] = StoreDigestWords(words);
       }
-      digests[lane] = StoreDigestWords(words);
     }
   }
 };

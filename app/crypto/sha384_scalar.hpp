@@ -133,4 +133,8 @@ CODEVAULT_ALWAYS_INLINE DigestWordArray ScalarHashValueWords(const DigestWordArr
   return digest;
 }
 
+// ScalarHashValueWords built once for baseline x86-64 (or whatever the program is built
+// for), for the rare paths where size matters more than speed: the remainders of a batch.
+DigestWordArray ScalarHashValueWordsOutOfLine(const DigestWordArray& value);
+
 }  // namespace codevault::crypto::sha384

@@ -82,25 +82,22 @@ void PrintTo(const StreamCase& entry, std::ostream* out) { *out << entry.name; }
   return ::testing::AssertionSuccess();
 }
 
-void ExpectOutcome(const RunResult& result, const StreamCase& entry) {
-  switch (entry.ending) {
-    case Ending::FailureDialogue:
-      EXPECT_TRUE(ExitedNormally(result));
-      EXPECT_EQ(result.output, FullFailureDialogue());
-      EXPECT_EQ(result.errors, "");
-      break;
-    case Ending::ReportAfterDialogue:
-      EXPECT_EQ(result.output, FullFailureDialogue());
-      EXPECT_TRUE(AbortedWithReport(result, entry.error));
-      break;
-    case Ending::ReportOfFailedWrite:
-      // A reader that leaves may have had the prompt too; nothing after it was written.
-      EXPECT_TRUE(result.output.empty() || result.output.starts_with(Line(IntroText)))
-          << result.output;
-      EXPECT_EQ(result.output.find(Bytes(FailureText)), std::string::npos) << result.output;
-      EXPECT_TRUE(AbortedWithReport(result, entry.error));
-      break;
-  }
+void ExpectFailureDialogue(const RunResult& result) {
+  EXPECT_TRUE(ExitedNormally(result));
+  EXPECT_EQ(result.output, FullFailureDialogue());
+  EXPECT_EQ(result.errors, "");
+}
+
+void ExpectReportAfterDialogue(const RunResult& result, int error) {
+  EXPECT_EQ(result.output, FullFailureDialogue());
+  EXPECT_TRUE(AbortedWithReport(result, error));
+}
+
+void ExpectReportOfFailedWrite(const RunResult& result, int error) {
+  // A reader that leaves may have had the prompt too; nothing after it was written.
+  EXPECT_TRUE(result.output.empty() || result.output.starts_with(Line(IntroText))) << result.output;
+  EXPECT_EQ(result.output.find(Bytes(FailureText)), std::string::npos) << result.output;
+  EXPECT_TRUE(AbortedWithReport(result, error));
 }
 
 class BrokenStreams : public ::testing::TestWithParam<StreamCase> {};
@@ -108,7 +105,17 @@ class BrokenStreams : public ::testing::TestWithParam<StreamCase> {};
 TEST_P(BrokenStreams, EndAsTheDialogueOrTheErrorReportSays) {
   const RunResult result = RunProgram(Program, GetParam().setup);
   ASSERT_TRUE(result.status) << "killed after the time limit; output so far: " << result.output;
-  ExpectOutcome(result, GetParam());
+  switch (GetParam().ending) {
+    case Ending::FailureDialogue:
+      ExpectFailureDialogue(result);
+      break;
+    case Ending::ReportAfterDialogue:
+      ExpectReportAfterDialogue(result, GetParam().error);
+      break;
+    case Ending::ReportOfFailedWrite:
+      ExpectReportOfFailedWrite(result, GetParam().error);
+      break;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

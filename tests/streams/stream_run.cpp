@@ -156,6 +156,13 @@ void ArrangeStreams(const StreamSetup& setup, FileActions& actions, Pipe& input,
   posix_spawn_file_actions_adddup2(actions.Get(), errors.write.Get(), STDERR_FILENO);
 }
 
+// Writes what the pipe takes now; closes it once all is written or the reader has gone.
+void FeedSome(Descriptor& pipe, std::string_view& pending) {
+  const ssize_t count = ::write(pipe.Get(), pending.data(), pending.size());
+  if (count > 0) pending.remove_prefix(static_cast<std::size_t>(count));
+  if ((count < 0 && errno != EAGAIN && errno != EINTR) || pending.empty()) pipe.Close();
+}
+
 // Feeds the input and drains both outputs at once, so that a large input cannot stall the
 // program's writes, nor full output pipes its reads; gives up at the deadline.
 void Exchange(const StreamSetup& setup, Pipe& input, Pipe& output, Pipe& errors,
@@ -169,11 +176,7 @@ void Exchange(const StreamSetup& setup, Pipe& input, Pipe& output, Pipe& errors,
                                   pollfd{output.read.Get(), POLLIN, 0},
                                   pollfd{errors.read.Get(), POLLIN, 0}};
     if (::poll(streams.data(), streams.size(), MillisecondsUntil(deadline)) <= 0) continue;
-    if (streams[0].revents != 0) {
-      const ssize_t count = ::write(input.write.Get(), pending.data(), pending.size());
-      if (count > 0) pending.remove_prefix(static_cast<std::size_t>(count));
-      if ((count < 0 && errno != EAGAIN && errno != EINTR) || pending.empty()) input.write.Close();
-    }
+    if (streams[0].revents != 0) FeedSome(input.write, pending);
     if (streams[1].revents != 0 && !ReadSome(output.read.Get(), result.output)) {
       output.read.Close();
     }

@@ -30,7 +30,8 @@ std::array<std::uint8_t, AesBlockLength> IvOf(const Bytes& bytes) {
 
 TEST(Aes256CbcCng, DecryptsTheNistExample) {
   // NIST SP 800-38A, F.2.6 CBC-AES256.Decrypt.
-  const auto key = KeyOf(FromHex("603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4"));
+  const auto key =
+      KeyOf(FromHex("603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4"));
   const auto iv = IvOf(FromHex("000102030405060708090a0b0c0d0e0f"));
   const Bytes ciphertext = FromHex(
       "f58c4c04d6e5f1ba779eabfb5f7bfbd69cfc4e967edb808d679f777bc6702c7d"
@@ -68,7 +69,8 @@ TEST(Aes256CbcCng, EmptyCiphertextGivesEmptyPlaintext) {
 TEST(Aes256CbcCng, RejectsPartialBlocks) {
   for (std::size_t length : {1u, 15u, 17u, 47u}) {
     const Bytes ciphertext(length, 0x5a);
-    EXPECT_THROW(DecryptAes256CbcBlocks(AnyKey, AnyIv, ciphertext), CryptoError) << length << " bytes";
+    EXPECT_THROW(DecryptAes256CbcBlocks(AnyKey, AnyIv, ciphertext), CryptoError)
+        << length << " bytes";
   }
 }
 

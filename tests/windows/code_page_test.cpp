@@ -1,7 +1,6 @@
 // Text to and from console code pages; the bytes come from Python's codecs.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <string>
 
@@ -26,13 +25,17 @@ TEST_P(CodePageTest, EncodesAndDecodesTheCodePagesBytes) {
 
 INSTANTIATE_TEST_SUITE_P(
     CodePages, CodePageTest,
-    ::testing::Values(
-        CodePageCase{"Empty", CP_UTF8, u"", ""},
-        CodePageCase{"Utf8", CP_UTF8, u"Gr\u00fc\u00dfe \u20ac \U0001F600",
-                     "Gr\xc3\xbc\xc3\x9f" "e \xe2\x82\xac \xf0\x9f\x98\x80"},
-        CodePageCase{"Western1252", 1252, u"Gr\u00fc\u00dfe \u20ac", "Gr\xfc\xdf" "e \x80"},
-        CodePageCase{"OemUs437", 437, u"Gr\u00fc\u00dfe", "Gr\x81\xe1" "e"},
-        CodePageCase{"LineBreaksKept", 437, u"a\r\nb\n", "a\r\nb\n"}),
+    ::testing::Values(CodePageCase{"Empty", CP_UTF8, u"", ""},
+                      CodePageCase{"Utf8", CP_UTF8, u"Gr\u00fc\u00dfe \u20ac \U0001F600",
+                                   "Gr\xc3\xbc\xc3\x9f"
+                                   "e \xe2\x82\xac \xf0\x9f\x98\x80"},
+                      CodePageCase{"Western1252", 1252, u"Gr\u00fc\u00dfe \u20ac",
+                                   "Gr\xfc\xdf"
+                                   "e \x80"},
+                      CodePageCase{"OemUs437", 437, u"Gr\u00fc\u00dfe",
+                                   "Gr\x81\xe1"
+                                   "e"},
+                      CodePageCase{"LineBreaksKept", 437, u"a\r\nb\n", "a\r\nb\n"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(CodePage, CharacterOutsideTheCodePageBecomesItsDefaultCharacter) {
@@ -40,7 +43,11 @@ TEST(CodePage, CharacterOutsideTheCodePageBecomesItsDefaultCharacter) {
 }
 
 TEST(CodePage, InvalidUtf8BecomesReplacementCharacter) {
-  EXPECT_EQ(DecodeFromCodePage("a\xff" "b", CP_UTF8), u"a\uFFFD" "b");
+  EXPECT_EQ(DecodeFromCodePage("a\xff"
+                               "b",
+                               CP_UTF8),
+            u"a\uFFFD"
+            "b");
 }
 
 }  // namespace

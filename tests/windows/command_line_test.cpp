@@ -1,9 +1,8 @@
 // The arguments Main receives from a Windows command line.
 #include <windows.h>
 // windows.h first: shellapi.h relies on its types.
-#include <shellapi.h>
-
 #include <gtest/gtest.h>
+#include <shellapi.h>
 
 #include <memory>
 #include <string>

@@ -1,8 +1,7 @@
 // The console calls on a real console window. Runs in a terminal: wine gives a process a
 // console only there.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <cstdio>
 #include <string>
@@ -48,8 +47,8 @@ class ConsoleWindowTest : public ::testing::Test {
 
   void Type(const std::vector<INPUT_RECORD>& events) const {
     DWORD written = 0;
-    ASSERT_TRUE(WriteConsoleInputW(input_, events.data(), static_cast<DWORD>(events.size()),
-                                   &written));
+    ASSERT_TRUE(
+        WriteConsoleInputW(input_, events.data(), static_cast<DWORD>(events.size()), &written));
     ASSERT_EQ(written, events.size());
   }
 

@@ -1,7 +1,6 @@
 // The entry's report of an escaping error, seen from outside the failing process.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <string>
 #include <thread>
@@ -111,10 +110,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ReportCase{"Described", L"runtime", "Unhandled Exception: std::runtime_error: disk full"},
         ReportCase{"Utf8Description", L"utf8",
-                   "Unhandled Exception: std::invalid_argument: Gr\xc3\xbc\xc3\x9f" "e \xe2\x82\xac"},
+                   "Unhandled Exception: std::invalid_argument: Gr\xc3\xbc\xc3\x9f"
+                   "e \xe2\x82\xac"},
         ReportCase{"EmptyMessage", L"empty", "Unhandled Exception: std::runtime_error: "},
-        ReportCase{"NoDescription", L"other",
-                   "Unhandled Exception: The exception had no message"}),
+        ReportCase{"NoDescription", L"other", "Unhandled Exception: The exception had no message"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace

@@ -1,7 +1,6 @@
 // Which console events end the wait for a key.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include "console/key_press_windows.hpp"
 

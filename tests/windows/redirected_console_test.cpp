@@ -1,9 +1,8 @@
 // The console calls on redirected standard streams: pipes instead of a console window.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <io.h>
 #include <windows.h>
-
-#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <optional>

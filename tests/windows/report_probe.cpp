@@ -23,7 +23,9 @@ void ExitHandler() {
     throw std::runtime_error("disk full");
   }
   if (kind == "utf8") {
-    throw std::invalid_argument("Gr\xc3\xbc\xc3\x9f" "e \xe2\x82\xac");
+    throw std::invalid_argument(
+        "Gr\xc3\xbc\xc3\x9f"
+        "e \xe2\x82\xac");
   }
   if (kind == "empty") {
     throw std::runtime_error("");

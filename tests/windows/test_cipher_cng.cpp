@@ -49,8 +49,8 @@ Bytes EncryptBlocks(std::span<const std::uint8_t> key, std::span<const std::uint
                           sizeof(BCRYPT_CHAIN_MODE_CBC), 0));
   BCRYPT_KEY_HANDLE rawKey = nullptr;
   Check(BCryptGenerateSymmetricKey(algorithm.get(), &rawKey, nullptr, 0,
-                                   const_cast<PUCHAR>(key.data()),
-                                   static_cast<ULONG>(key.size()), 0));
+                                   const_cast<PUCHAR>(key.data()), static_cast<ULONG>(key.size()),
+                                   0));
   const std::unique_ptr<std::remove_pointer_t<BCRYPT_KEY_HANDLE>, KeyDestroyer> keyHandle(rawKey);
   Bytes chainingValue(iv.begin(), iv.end());
   Bytes out(blocks.size());
