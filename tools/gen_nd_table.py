@@ -78,10 +78,10 @@ def render(ranges, version):
         f'inline constexpr std::string_view NdTableUnicodeVersion = "{version}";',
         "",
         "// clang-format off",
-        "inline constexpr CodePointRange NdRanges[] = {",
+        "inline constexpr auto NdRanges = std::to_array<CodePointRange>({",
     ]
     lines += [f"    {{0x{first:04X}, 0x{last:04X}}}," for first, last in ranges]
-    lines += ["};", "// clang-format on"]
+    lines += ["});", "// clang-format on"]
     return "\n".join(lines) + "\n"
 
 

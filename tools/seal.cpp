@@ -9,6 +9,7 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -46,10 +47,7 @@ std::optional<Bytes> ParseHex(std::string_view hex) {
 }
 
 bool IsPrintableAscii(std::string_view text) {
-  for (const char c : text) {
-    if (c < 0x20 || c > 0x7E) return false;
-  }
-  return true;
+  return std::ranges::all_of(text, [](char c) { return c >= 0x20 && c <= 0x7E; });
 }
 
 Bytes EncryptAes256Cbc(const std::uint8_t* key, const Bytes& iv, std::string_view message) {
@@ -66,7 +64,7 @@ Bytes EncryptAes256Cbc(const std::uint8_t* key, const Bytes& iv, std::string_vie
       EVP_EncryptFinal_ex(context.get(), ciphertext.data() + written, &finalWritten) != 1) {
     throw std::runtime_error("OpenSSL encryption failed");
   }
-  ciphertext.resize(static_cast<std::size_t>(written + finalWritten));
+  ciphertext.resize(static_cast<std::size_t>(written) + static_cast<std::size_t>(finalWritten));
   return ciphertext;
 }
 
@@ -85,7 +83,7 @@ void PrintHeader(const Bytes& sealed) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int Seal(int argc, char** argv) {
   if (argc < 3 || argc > 4) {
     std::cerr << "usage: seal <six-digit code> <message of 32 to 47 printable ASCII characters>"
                  " [<iv as 32 hex digits>]\n";
@@ -129,4 +127,13 @@ int main(int argc, char** argv) {
   }
   PrintHeader(sealed);
   return 0;
+}
+
+int main(int argc, char** argv) {
+  try {
+    return Seal(argc, argv);
+  } catch (const std::exception& error) {
+    std::cerr << "seal: " << error.what() << "\n";
+    return 1;
+  }
 }

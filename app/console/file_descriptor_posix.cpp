@@ -59,7 +59,7 @@ std::error_code WriteAll(int descriptor, std::string_view bytes) noexcept {
       WaitUntilReady(descriptor, POLLOUT);
       continue;
     }
-    return std::error_code(error, std::system_category());
+    return {error, std::system_category()};
   }
   return {};
 }

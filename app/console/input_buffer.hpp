@@ -21,6 +21,8 @@ class ByteSource {
   ByteSource() = default;
   ByteSource(const ByteSource&) = delete;
   ByteSource& operator=(const ByteSource&) = delete;
+  ByteSource(ByteSource&&) = delete;
+  ByteSource& operator=(ByteSource&&) = delete;
   virtual ~ByteSource() = default;
 
   // Waits until at least one byte is there or the input has ended, then reads at most
@@ -37,7 +39,7 @@ class ByteSource {
 // that comes first in the next bytes read is dropped.
 class InputBuffer {
  public:
-  static constexpr std::size_t DefaultChunkSize = 64 * 1024;
+  static constexpr std::size_t DefaultChunkSize = std::size_t{64} * 1024;
 
   explicit InputBuffer(ByteSource& source, std::size_t chunkSize = DefaultChunkSize);
 

@@ -10,9 +10,12 @@ namespace codevault::console {
 namespace {
 
 // Read by the signal handlers; written only while no handler of ours is installed.
+// A signal handler can reach nothing else.
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
 int terminalDescriptor = -1;
 termios originalSettings{};
 termios keyWaitSettings{};
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
 void RestoreOriginalSettings() noexcept {
   ::tcsetattr(terminalDescriptor, TCSANOW, &originalSettings);
@@ -24,7 +27,7 @@ void RestoreOriginalSettings() noexcept {
 void RestoreTerminalAndResend(int signalNumber) {
   const int savedErrno = errno;
   RestoreOriginalSettings();
-  ::raise(signalNumber);
+  static_cast<void>(::raise(signalNumber));
   errno = savedErrno;
 }
 
@@ -37,7 +40,7 @@ void RestoreTerminalAndStop(int signalNumber) {
   defaultAction.sa_handler = SIG_DFL;
   sigemptyset(&defaultAction.sa_mask);
   ::sigaction(signalNumber, &defaultAction, &ownAction);
-  ::raise(signalNumber);
+  static_cast<void>(::raise(signalNumber));
   sigset_t justThisSignal;
   sigemptyset(&justThisSignal);
   sigaddset(&justThisSignal, signalNumber);

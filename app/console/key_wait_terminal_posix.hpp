@@ -1,9 +1,9 @@
 #pragma once
 
-#include <signal.h>
 #include <termios.h>
 
 #include <array>
+#include <csignal>
 
 namespace codevault::console {
 
@@ -26,6 +26,8 @@ class KeyWaitTerminalMode {
   explicit KeyWaitTerminalMode(int terminal);
   KeyWaitTerminalMode(const KeyWaitTerminalMode&) = delete;
   KeyWaitTerminalMode& operator=(const KeyWaitTerminalMode&) = delete;
+  KeyWaitTerminalMode(KeyWaitTerminalMode&&) = delete;
+  KeyWaitTerminalMode& operator=(KeyWaitTerminalMode&&) = delete;
   ~KeyWaitTerminalMode();
 
  private:

@@ -51,7 +51,8 @@ std::vector<std::uint8_t> DecryptAes256CbcBlocks(std::span<const std::uint8_t, A
   int finalWritten = 0;
   Check(EVP_DecryptFinal_ex(context.get(), plaintext.data() + written, &finalWritten),
         "AES-256-CBC decryption failed");
-  if (static_cast<std::size_t>(written + finalWritten) != ciphertext.size()) {
+  if (static_cast<std::size_t>(written) + static_cast<std::size_t>(finalWritten) !=
+      ciphertext.size()) {
     throw CryptoError("AES-256-CBC decryption gave an unexpected length");
   }
   return plaintext;

@@ -1,6 +1,7 @@
 #include "text/decimal_digit.hpp"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 
 namespace codevault::text {
@@ -13,7 +14,7 @@ struct CodePointRange {
 
 #include "text/nd_ranges.inc"
 
-static_assert(std::is_sorted(std::begin(NdRanges), std::end(NdRanges),
+static_assert(std::is_sorted(NdRanges.begin(), NdRanges.end(),
                              [](const CodePointRange& a, const CodePointRange& b) {
                                return a.last < b.first;
                              }));
@@ -22,10 +23,10 @@ static_assert(std::is_sorted(std::begin(NdRanges), std::end(NdRanges),
 
 bool IsDecimalDigit(char16_t unit) {
   if (unit < 0x100) return unit >= u'0' && unit <= u'9';
-  const auto* range = std::lower_bound(
-      std::begin(NdRanges), std::end(NdRanges), unit,
+  const auto range = std::lower_bound(
+      NdRanges.begin(), NdRanges.end(), unit,
       [](const CodePointRange& candidate, char16_t u) { return candidate.last < u; });
-  return range != std::end(NdRanges) && range->first <= unit;
+  return range != NdRanges.end() && range->first <= unit;
 }
 
 std::string_view DecimalDigitUnicodeVersion() { return NdTableUnicodeVersion; }
