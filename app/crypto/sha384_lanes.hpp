@@ -280,10 +280,15 @@ struct LaneKernel {
     constexpr int Lanes = Batch::Lanes;
     LaneWords<Lanes> sums{};
     for (; done + Lanes <= count; done += Lanes) {
-      const DigestWordArray opaque = OpaqueCopy(words);
+      // A copy of its own for every lane: with one copy shared by the batch, the compiler
+      // can see that two streams of a batch compute the same digests and compute them
+      // once (it did so with two scalar streams).
       LaneWords<Lanes> lanes;
-      for (int i = 0; i < DigestWords; ++i) {
-        lanes[i].fill(opaque[i]);
+      for (int lane = 0; lane < Lanes; ++lane) {
+        const DigestWordArray opaque = OpaqueCopy(words);
+        for (int i = 0; i < DigestWords; ++i) {
+          lanes[i][lane] = opaque[i];
+        }
       }
       LaneWords<Lanes> digest;
       Batch::Compress(lanes, digest);
