@@ -10,6 +10,7 @@
 // built for different instruction sets would change the calling convention.
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -108,6 +109,22 @@ CODEVAULT_ALWAYS_INLINE void LaneSmallSigma1(V& sigma, const V& x) {
   sigma = x >> 6;
   XorRotateRight<19>(sigma, x);
   XorRotateRight<61>(sigma, x);
+}
+
+// On a plain 64-bit word, each sigma as rotates of rotates: the same terms, with no copy
+// of the input kept alive for every rotate. Without a three-operand rotate instruction
+// (baseline x86-64) this saves a move per rotate and keeps fewer values live.
+CODEVAULT_ALWAYS_INLINE void LaneBigSigma0(std::uint64_t& sigma, const std::uint64_t& x) {
+  sigma = std::rotr(std::rotr(std::rotr(x, 5) ^ x, 6) ^ x, 28);
+}
+CODEVAULT_ALWAYS_INLINE void LaneBigSigma1(std::uint64_t& sigma, const std::uint64_t& x) {
+  sigma = std::rotr(std::rotr(std::rotr(x, 23) ^ x, 4) ^ x, 14);
+}
+CODEVAULT_ALWAYS_INLINE void LaneSmallSigma0(std::uint64_t& sigma, const std::uint64_t& x) {
+  sigma = std::rotr(std::rotr(x, 7) ^ x, 1) ^ (x >> 7);
+}
+CODEVAULT_ALWAYS_INLINE void LaneSmallSigma1(std::uint64_t& sigma, const std::uint64_t& x) {
+  sigma = std::rotr(std::rotr(x, 42) ^ x, 19) ^ (x >> 6);
 }
 
 // The working variables and the 16-word schedule ring of one stream of lanes.

@@ -8,9 +8,11 @@ namespace codevault::crypto::sha384 {
 
 namespace {
 
-// Two independent scalar digests interleaved round by round: a single digest is one long
-// chain of dependent steps, and a second one fills the processor's idle integer units.
-using Lanes = LaneKernel<LaneCompressor<LaneVector<1>, LaneVector<1>>>;
+// One scalar digest at a time. A second digest interleaved round by round measured no
+// faster: two sets of working variables and schedules do not fit the 16 registers, and
+// the spills cost what the overlap gains. Two-lane SSE2/NEON vectors measured slower
+// still, as the rotates become two shifts each and vector shifts have fewer ports.
+using Lanes = LaneKernel<LaneCompressor<LaneVector<1>>>;
 
 Sha384Digest PortableHashValue(const Sha384Digest& value) {
   return StoreDigestWords(ScalarHashValueWordsOutOfLine(LoadDigestWords(value)));
