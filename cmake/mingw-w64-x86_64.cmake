@@ -18,12 +18,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # Every executable carries its C and C++ runtimes, so an .exe runs by itself.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
-# ctest runs the Windows executables under wine, quietly and in a wine prefix of the
-# build's own, so runs neither touch ~/.wine nor depend on it. Mono and Gecko are switched
-# off: setting up a fresh prefix would otherwise try to install them.
+# ctest runs the Windows executables under wine, through a wrapper that gives them the
+# build's own quiet wine prefix (see cmake/wine-run).
 find_program(CODEVAULT_WINE NAMES wine REQUIRED)
-set(CODEVAULT_WINE_ENVIRONMENT
-    WINEDEBUG=-all
-    WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix
-    WINEDLLOVERRIDES=mscoree,mshtml=)
-set(CMAKE_CROSSCOMPILING_EMULATOR env ${CODEVAULT_WINE_ENVIRONMENT} ${CODEVAULT_WINE})
+find_program(CODEVAULT_WINESERVER NAMES wineserver REQUIRED)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-run ${CMAKE_BINARY_DIR}/wineprefix)

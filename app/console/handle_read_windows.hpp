@@ -9,8 +9,8 @@
 
 namespace codevault::console {
 
-// One ReadFile on the handle. A pipe whose writer has gone, like a console read of
-// Ctrl+Z, is the end of the input (no bytes, no error); any other failure is an error.
+// One ReadFile on the handle. A read of no bytes, and a pipe whose writer has gone, are
+// the end of the input (no bytes, no error); any other failure is an error.
 ReadResult ReadHandle(HANDLE handle, std::span<char> into);
 
 // Standard input of the process as the C library holds it, so that a stream reopened on

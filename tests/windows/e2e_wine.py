@@ -26,7 +26,10 @@ def read_u16_constant(path, name):
     match = re.search(name + r'\s*=\s*u?"((?:[^"\\]|\\.)*)"', text)
     if not match:
         sys.exit(f"{name} not found in {path}")
-    return match.group(1).encode("utf-8").decode("unicode_escape").encode("latin-1").decode()
+    escapes = {"n": "\n", "r": "\r", "t": "\t", '"': '"', "\\": "\\"}
+    return re.sub(r"\\(u[0-9a-fA-F]{4}|.)",
+                  lambda escape: chr(int(escape.group(1)[1:], 16)) if len(escape.group(1)) == 5
+                  else escapes[escape.group(1)], match.group(1))
 
 
 def format_result(result_format, message):

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "cng_sha384.hpp"
@@ -56,11 +57,22 @@ TEST_P(Sha384AgainstCngTest, DiscardedDigestsRunAndLeaveTheObjectIntact) {
   EXPECT_EQ(hasher_.ComputeHash(value), CngSha384(value));
 }
 
+std::string KernelName(const ::testing::TestParamInfo<Sha384Kernel>& kernel) {
+  switch (kernel.param) {
+    case Sha384Kernel::Portable:
+      return "Portable";
+    case Sha384Kernel::Avx2:
+      return "Avx2";
+    case Sha384Kernel::Avx512:
+      return "Avx512";
+  }
+  return "Unknown";
+}
+
 INSTANTIATE_TEST_SUITE_P(Kernels, Sha384AgainstCngTest,
-                         ::testing::Values(Sha384Kernel::Portable, Sha384Kernel::Avx2),
-                         [](const auto& testCase) {
-                           return testCase.param == Sha384Kernel::Portable ? "Portable" : "Avx2";
-                         });
+                         ::testing::Values(Sha384Kernel::Portable, Sha384Kernel::Avx2,
+                                           Sha384Kernel::Avx512),
+                         KernelName);
 
 }  // namespace
 }  // namespace codevault::crypto
