@@ -55,9 +55,7 @@ std::vector<std::u16string> ArgumentsAfterProgramName(std::span<wchar_t* const> 
 }
 
 void ReportUnhandledErrorAndFailFast() noexcept {
-  WriteToStandardError(UnhandledErrorPrefix);
-  const auto description = DescribeUnhandledError(std::current_exception());
-  WriteToStandardError(description ? std::string_view(*description) : NoErrorMessageText);
+  WriteUnhandledErrorReport(std::current_exception(), &WriteToStandardError);
   FailFast(FAST_FAIL_FATAL_APP_EXIT);
 }
 

@@ -53,4 +53,10 @@ std::optional<std::string> DescribeUnhandledError(const std::exception_ptr& erro
   }
 }
 
+void WriteUnhandledErrorReport(const std::exception_ptr& error, ReportWriter write) noexcept {
+  write(UnhandledErrorPrefix);
+  const auto description = DescribeUnhandledError(error);
+  write(description ? std::string_view(*description) : NoErrorMessageText);
+}
+
 }  // namespace codevault

@@ -16,4 +16,10 @@ inline constexpr std::string_view NoErrorMessageText = "The exception had no mes
 // describing it fails.
 std::optional<std::string> DescribeUnhandledError(const std::exception_ptr& error) noexcept;
 
+// Writes the report of an error that escaped the program, each text by one call of
+// `write`: UnhandledErrorPrefix, then the description or NoErrorMessageText. No line
+// break follows.
+using ReportWriter = void (*)(std::string_view bytes) noexcept;
+void WriteUnhandledErrorReport(const std::exception_ptr& error, ReportWriter write) noexcept;
+
 }  // namespace codevault

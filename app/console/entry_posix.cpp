@@ -42,9 +42,7 @@ std::vector<std::u16string> ArgumentsAfterProgramName(std::span<char* const> arg
 }
 
 void ReportUnhandledErrorAndAbort() noexcept {
-  WriteToStandardError(UnhandledErrorPrefix);
-  const auto description = DescribeUnhandledError(std::current_exception());
-  WriteToStandardError(description ? std::string_view(*description) : NoErrorMessageText);
+  WriteUnhandledErrorReport(std::current_exception(), &WriteToStandardError);
   std::abort();
 }
 

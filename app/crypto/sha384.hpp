@@ -18,7 +18,7 @@ struct Kernel;
 enum class Sha384Kernel {
   Portable,  // plain C++, any processor
   Avx2,      // x86-64 with AVX2 and BMI2: four dropped digests at once
-  Avx512,    // x86-64 with AVX-512 F and VL and BMI2: the same four lanes, fewer steps
+  Avx512,    // x86-64 with AVX-512 F and VL and BMI2: two streams of eight dropped digests
 };
 
 // SHA-384 (FIPS 180-4). Every computation starts from the initial state and leaves the
