@@ -8,6 +8,7 @@ namespace codevault::crypto {
 
 namespace sha384 {
 
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): mutable by design
 volatile std::uint64_t OpaqueZero = 0;
 
 const Kernel* FindKernel(Sha384Kernel kind) {

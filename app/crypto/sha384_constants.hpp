@@ -43,6 +43,6 @@ inline constexpr State InitialState = {0xcbbb9d5dc1059ed8, 0x629a292a367cd507, 0
 // A 48-byte message fills words 0 to 5 of its only block; the rest is the padding: the
 // end marker bit, zeros, and the length in bits (384) in the last word.
 inline constexpr std::uint64_t EndMarkerWord = 0x8000000000000000;
-inline constexpr std::uint64_t SingleValueLengthWord = 48 * 8;
+inline constexpr std::uint64_t SingleValueLengthWord = std::uint64_t{48} * 8;
 
 }  // namespace codevault::crypto::sha384

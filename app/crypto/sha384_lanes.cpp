@@ -23,8 +23,11 @@ constexpr LaneConstantTable<Lanes> RepeatRoundConstants() {
 
 }  // namespace
 
-const LaneConstantTable<1> RoundConstantsOneLane = RepeatRoundConstants<1>();
-const LaneConstantTable<4> RoundConstantsFourLanes = RepeatRoundConstants<4>();
-const LaneConstantTable<8> RoundConstantsEightLanes = RepeatRoundConstants<8>();
+// Computed by the compiler: nothing runs, or can throw, at start-up.
+// NOLINTBEGIN(cert-err58-cpp)
+constinit const LaneConstantTable<1> RoundConstantsOneLane = RepeatRoundConstants<1>();
+constinit const LaneConstantTable<4> RoundConstantsFourLanes = RepeatRoundConstants<4>();
+constinit const LaneConstantTable<8> RoundConstantsEightLanes = RepeatRoundConstants<8>();
+// NOLINTEND(cert-err58-cpp)
 
 }  // namespace codevault::crypto::sha384

@@ -130,8 +130,9 @@ CODEVAULT_ALWAYS_INLINE void LaneSmallSigma1(std::uint64_t& sigma, const std::ui
 // The working variables and the 16-word schedule ring of one stream of lanes.
 template <class V>
 struct LaneStream {
-  V s[8];
-  V w[BlockWords];
+  // Plain arrays of vector registers, indexed with constants the compiler folds.
+  V s[8];           // NOLINT(cppcoreguidelines-avoid-c-arrays,modernize-avoid-c-arrays)
+  V w[BlockWords];  // NOLINT(cppcoreguidelines-avoid-c-arrays,modernize-avoid-c-arrays)
 };
 
 // Loads lanes Offset onwards of `value` into the stream, with the fixed padding.
@@ -166,7 +167,7 @@ template <int Round, bool Extend, class V>
 CODEVAULT_ALWAYS_INLINE void LaneRound(LaneStream<V>& stream, int group) {
   constexpr int Lanes = LaneCount<V>;
   constexpr int slot = Round % BlockWords;
-  V(&w)[BlockWords] = stream.w;
+  auto& w = stream.w;
   if constexpr (Extend) {
     V sigma0;
     V sigma1;
@@ -229,8 +230,10 @@ struct LaneCompressor {
 
   CODEVAULT_ALWAYS_INLINE static void Compress(const LaneWords<Lanes>& value,
                                                LaneWords<Lanes>& digest) {
-    LaneStream<V> first;
-    LaneStream<U> second;
+    // Left uninitialised: StartStream writes every word before any is read, and zeroing
+    // them would cost stores in the hot loop.
+    LaneStream<V> first;   // NOLINT(cppcoreguidelines-pro-type-member-init)
+    LaneStream<U> second;  // NOLINT(cppcoreguidelines-pro-type-member-init)
     StartStream<0>(first, value);
     StartStream<LaneCount<V>>(second, value);
     RunRounds(first, second);
@@ -245,7 +248,7 @@ struct LaneCompressor<V, void> {
 
   CODEVAULT_ALWAYS_INLINE static void Compress(const LaneWords<Lanes>& value,
                                                LaneWords<Lanes>& digest) {
-    LaneStream<V> stream;
+    LaneStream<V> stream;  // NOLINT(cppcoreguidelines-pro-type-member-init): as above
     StartStream<0>(stream, value);
     RunRounds(stream);
     FinishStream<0>(stream, digest);

@@ -11,6 +11,7 @@
 namespace codevault::crypto::sha384 {
 
 // Always zero, but read anew each time, so the compiler cannot know it.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): mutable by design
 extern volatile std::uint64_t OpaqueZero;
 
 CODEVAULT_ALWAYS_INLINE DigestWordArray OpaqueCopy(const DigestWordArray& words) {

@@ -42,7 +42,7 @@ CODEVAULT_ALWAYS_INLINE void StoreBigEndian(std::uint64_t word, std::uint8_t* by
 CODEVAULT_ALWAYS_INLINE DigestWordArray LoadDigestWords(const Sha384Digest& digest) {
   DigestWordArray words;
   for (int i = 0; i < DigestWords; ++i) {
-    words[i] = LoadBigEndian(digest.data() + 8 * i);
+    words[i] = LoadBigEndian(digest.data() + std::ptrdiff_t{8} * i);
   }
   return words;
 }
@@ -50,7 +50,7 @@ CODEVAULT_ALWAYS_INLINE DigestWordArray LoadDigestWords(const Sha384Digest& dige
 CODEVAULT_ALWAYS_INLINE Sha384Digest StoreDigestWords(const DigestWordArray& words) {
   Sha384Digest digest;
   for (int i = 0; i < DigestWords; ++i) {
-    StoreBigEndian(words[i], digest.data() + 8 * i);
+    StoreBigEndian(words[i], digest.data() + std::ptrdiff_t{8} * i);
   }
   return digest;
 }
@@ -110,7 +110,7 @@ CODEVAULT_ALWAYS_INLINE void ScalarCompress(State& state, Block w) {
 CODEVAULT_ALWAYS_INLINE void ScalarCompressBytes(State& state, const std::uint8_t* block) {
   Block w;
   for (int i = 0; i < BlockWords; ++i) {
-    w[i] = LoadBigEndian(block + 8 * i);
+    w[i] = LoadBigEndian(block + std::ptrdiff_t{8} * i);
   }
   ScalarCompress(state, w);
 }

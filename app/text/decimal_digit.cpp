@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <span>
 
 namespace codevault::text {
 namespace {
@@ -23,10 +24,11 @@ static_assert(std::is_sorted(NdRanges.begin(), NdRanges.end(),
 
 bool IsDecimalDigit(char16_t unit) {
   if (unit < 0x100) return unit >= u'0' && unit <= u'9';
+  const std::span<const CodePointRange> ranges(NdRanges);
   const auto range = std::lower_bound(
-      NdRanges.begin(), NdRanges.end(), unit,
+      ranges.begin(), ranges.end(), unit,
       [](const CodePointRange& candidate, char16_t u) { return candidate.last < u; });
-  return range != NdRanges.end() && range->first <= unit;
+  return range != ranges.end() && range->first <= unit;
 }
 
 std::string_view DecimalDigitUnicodeVersion() { return NdTableUnicodeVersion; }
