@@ -9,36 +9,30 @@
 
 #include "display_texts.hpp"
 #include "program_run.hpp"
+#include "support/ascii_bytes.hpp"
 #include "support/built_in_vault.hpp"
+#include "support/pipe_run.hpp"
 
 namespace codevault::e2e {
 namespace {
 
 const std::string Program = CODEVAULT_PROGRAM_PATH;
 
-// The display texts are ASCII: their UTF-8 bytes are their units.
-std::string Bytes(std::u16string_view text) {
-  std::string bytes;
-  for (const char16_t unit : text) {
-    EXPECT_LT(unit, 0x80) << "not an ASCII text";
-    bytes.push_back(static_cast<char>(unit));
-  }
-  return bytes;
-}
+using testing::AsciiBytes;
 
-const std::string RightCode = Bytes(testing::BuiltInCode);
+const std::string RightCode = AsciiBytes(testing::BuiltInCode);
 // The right code with its last digit changed: six digits that fail at the decryption.
 const std::string WrongCode =
     RightCode.substr(0, 5) + static_cast<char>('0' + (RightCode[5] - '0' + 1) % 10);
 
 std::string ResultLine() {
-  std::string line = Bytes(ResultFormat);
+  std::string line = AsciiBytes(ResultFormat);
   const std::size_t item = line.find("{0}");
   EXPECT_NE(item, std::string::npos) << "the test knows only a plain {0} item";
   return line.replace(item, 3, testing::BuiltInMessage);
 }
 
-std::string FailureLine() { return Bytes(FailureText); }
+std::string FailureLine() { return AsciiBytes(FailureText); }
 
 bool ExitedNormally(std::optional<int> status) {
   return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
@@ -66,9 +60,9 @@ TEST_P(TerminalDialogue, RunsOnceWaitsForAKeyAndLeavesTheTerminalAsItWas) {
   // The terminal turns each line end the program writes, CR LF, into CR CR LF.
   const auto shown = [](const std::string& line) { return line + "\r\r\n"; };
 
-  ASSERT_TRUE(program.AwaitTranscriptEnding(Bytes(PromptText))) << program.Transcript();
+  ASSERT_TRUE(program.AwaitTranscriptEnding(AsciiBytes(PromptText))) << program.Transcript();
   program.Type(run.typed);
-  const std::string closing = shown(Bytes(ClosingText));
+  const std::string closing = shown(AsciiBytes(ClosingText));
   ASSERT_TRUE(program.AwaitTranscriptEnding(closing)) << program.Transcript();
   ASSERT_TRUE(program.AwaitKeyWaitMode());
   EXPECT_FALSE(program.AwaitExit(std::chrono::milliseconds(100))) << "ended without a key";
@@ -99,7 +93,7 @@ TEST_P(TerminalDialogue, RunsOnceWaitsForAKeyAndLeavesTheTerminalAsItWas) {
   }
 
   // The typed code stands on the prompt's line; nothing of the key is shown.
-  EXPECT_EQ(program.Transcript(), shown(Bytes(IntroText)) + Bytes(PromptText) + run.echo +
+  EXPECT_EQ(program.Transcript(), shown(AsciiBytes(IntroText)) + AsciiBytes(PromptText) + run.echo +
                                       shown(run.opens ? ResultLine() : FailureLine()) + closing);
   EXPECT_TRUE(SameSettings(program.Settings(), program.InitialSettings()));
   EXPECT_EQ(program.LeftOverInput(), 0);
@@ -135,13 +129,14 @@ void PrintTo(const PipeCase& entry, std::ostream* out) { *out << entry.name; }
 class PipedDialogue : public ::testing::TestWithParam<PipeCase> {};
 
 TEST_P(PipedDialogue, WritesTheExactLinesAndEndsWithStatusZero) {
-  const PipeRunResult result = RunWithPipes(Program, GetParam().input, GetParam().arguments);
+  const testing::RunResult result = testing::RunProgram(
+      Program, {.inputBytes = GetParam().input, .arguments = GetParam().arguments});
   ASSERT_TRUE(result.status) << "did not end; output so far: " << result.output;
   EXPECT_TRUE(ExitedNormally(result.status)) << *result.status << result.errors;
   // Each line ends with exactly one CR LF; the prompt has none.
-  EXPECT_EQ(result.output, Bytes(IntroText) + "\r\n" + Bytes(PromptText) +
+  EXPECT_EQ(result.output, AsciiBytes(IntroText) + "\r\n" + AsciiBytes(PromptText) +
                                (GetParam().opens ? ResultLine() : FailureLine()) + "\r\n" +
-                               Bytes(ClosingText) + "\r\n");
+                               AsciiBytes(ClosingText) + "\r\n");
   EXPECT_EQ(result.errors, "");
 }
 
@@ -160,7 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ProgramEntry, AFailedLineWriteIsReportedAndTheProcessAborts) {
   // The reader of standard output is gone before the first line: the write fails with
   // EPIPE rather than the signal ending the process silently.
-  const PipeRunResult result = RunWithPipes(Program, "", {}, /*outputReaderGone=*/true);
+  const testing::RunResult result =
+      testing::RunProgram(Program, {.output = testing::Output::ReaderGone});
   ASSERT_TRUE(result.status);
   EXPECT_TRUE(WIFSIGNALED(*result.status) && WTERMSIG(*result.status) == SIGABRT) << *result.status;
   EXPECT_TRUE(result.errors.starts_with("Unhandled Exception: std::system_error: "))

@@ -60,20 +60,6 @@ class TerminalRun {
   std::string transcript_;
 };
 
-// How a run with pipes for its standard streams went.
-struct PipeRunResult {
-  std::optional<int> status;  // none: killed after the time limit
-  std::string output;
-  std::string errors;
-};
-
-// Runs the program with the input on a pipe that ends after it, and its output and errors
-// on pipes. With outputReaderGone, standard output is a pipe whose reading end is closed
-// before the program starts.
-PipeRunResult RunWithPipes(const std::string& program, std::string_view input,
-                           const std::vector<std::string>& arguments = {},
-                           bool outputReaderGone = false);
-
 // The settings as `stty -g` shows them.
 bool SameSettings(const termios& left, const termios& right);
 

@@ -14,25 +14,24 @@
 #include <string_view>
 
 #include "display_texts.hpp"
-#include "stream_run.hpp"
+#include "support/ascii_bytes.hpp"
 #include "support/built_in_vault.hpp"
+#include "support/pipe_run.hpp"
 
 namespace codevault::streams {
 namespace {
 
 constexpr const char* Program = CODEVAULT_PROGRAM_PATH;
 
-// The display texts are ASCII: their UTF-8 bytes are their units.
-std::string Bytes(std::u16string_view text) {
-  std::string bytes;
-  for (const char16_t unit : text) bytes.push_back(static_cast<char>(unit));
-  return bytes;
-}
+using testing::AsciiBytes;
+using testing::Input;
+using testing::Output;
+using testing::RunResult;
 
-std::string Line(std::u16string_view text) { return Bytes(text) + "\r\n"; }
+std::string Line(std::u16string_view text) { return AsciiBytes(text) + "\r\n"; }
 
 std::string FullFailureDialogue() {
-  return Line(IntroText) + Bytes(PromptText) + Line(FailureText) + Line(ClosingText);
+  return Line(IntroText) + AsciiBytes(PromptText) + Line(FailureText) + Line(ClosingText);
 }
 
 // The UTF-8 form of the right code with every digit in a two-byte overlong form (C0 B0 is
@@ -96,14 +95,14 @@ void ExpectReportAfterDialogue(const RunResult& result, int error) {
 void ExpectReportOfFailedWrite(const RunResult& result, int error) {
   // A reader that leaves may have had the prompt too; nothing after it was written.
   EXPECT_TRUE(result.output.empty() || result.output.starts_with(Line(IntroText))) << result.output;
-  EXPECT_EQ(result.output.find(Bytes(FailureText)), std::string::npos) << result.output;
+  EXPECT_EQ(result.output.find(AsciiBytes(FailureText)), std::string::npos) << result.output;
   EXPECT_TRUE(AbortedWithReport(result, error));
 }
 
 class BrokenStreams : public ::testing::TestWithParam<StreamCase> {};
 
 TEST_P(BrokenStreams, EndAsTheDialogueOrTheErrorReportSays) {
-  const RunResult result = RunProgram(Program, GetParam().setup);
+  const RunResult result = testing::RunProgram(Program, GetParam().setup);
   ASSERT_TRUE(result.status) << "killed after the time limit; output so far: " << result.output;
   switch (GetParam().ending) {
     case Ending::FailureDialogue:
@@ -145,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
                    Ending::FailureDialogue},
         // The right code and a NUL: a reader that stopped at the NUL would open the vault.
         StreamCase{"NulAfterTheRightCode",
-                   {Input::Bytes, Bytes(testing::BuiltInCode) + std::string(1, '\0') + "\n",
+                   {Input::Bytes, AsciiBytes(testing::BuiltInCode) + std::string(1, '\0') + "\n",
                     Output::Captured},
                    Ending::FailureDialogue},
         StreamCase{"OverlongUtf8Digits",

@@ -1,4 +1,4 @@
-#include "stream_run.hpp"
+#include "support/pipe_run.hpp"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -13,7 +13,7 @@
 #include <string_view>
 #include <thread>
 
-namespace codevault::streams {
+namespace codevault::testing {
 
 namespace {
 
@@ -204,7 +204,10 @@ RunResult RunProgram(const std::string& program, const StreamSetup& setup) {
   ArrangeStreams(setup, actions, input, output, errors);
   const SpawnAttributes attributes;
   std::string path = program;
-  std::array<char*, 2> arguments{path.data(), nullptr};
+  std::vector<std::string> argumentTexts = setup.arguments;
+  std::vector<char*> arguments{path.data()};
+  for (std::string& argument : argumentTexts) arguments.push_back(argument.data());
+  arguments.push_back(nullptr);
   pid_t child = -1;
   RunResult result;
   if (posix_spawn(&child, path.c_str(), actions.Get(), attributes.Get(), arguments.data(),
@@ -214,6 +217,7 @@ RunResult RunProgram(const std::string& program, const StreamSetup& setup) {
   input.read.Close();
   output.write.Close();
   errors.write.Close();
+  if (setup.output == Output::ReaderGone) output.read.Close();
 
   const auto deadline = Clock::now() + RunLimit;
   Exchange(setup, input, output, errors, deadline, result);
@@ -221,4 +225,4 @@ RunResult RunProgram(const std::string& program, const StreamSetup& setup) {
   return result;
 }
 
-}  // namespace codevault::streams
+}  // namespace codevault::testing

@@ -3,11 +3,12 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <vector>
 
 // One run of the built program with its standard streams set up the way a broken pipeline
 // or a careless script leaves them. Every run ends within a time limit: a program still
 // going then is killed.
-namespace codevault::streams {
+namespace codevault::testing {
 
 // Key derivation takes about a second, far longer under the sanitizers.
 inline constexpr std::chrono::seconds RunLimit{120};
@@ -22,12 +23,14 @@ enum class Output {
   Captured,           // a pipe read to its end
   Closed,             // descriptor 1 not open at all
   ReaderLeavesEarly,  // a pipe whose reader goes once the first line has arrived
+  ReaderGone,         // a pipe whose reader has gone before the program starts
 };
 
 struct StreamSetup {
   Input input = Input::Bytes;
   std::string inputBytes;
   Output output = Output::Captured;
+  std::vector<std::string> arguments;  // after the program's name
 };
 
 struct RunResult {
@@ -38,4 +41,4 @@ struct RunResult {
 
 RunResult RunProgram(const std::string& program, const StreamSetup& setup);
 
-}  // namespace codevault::streams
+}  // namespace codevault::testing
