@@ -130,7 +130,8 @@ class PipedDialogue : public ::testing::TestWithParam<PipeCase> {};
 
 TEST_P(PipedDialogue, WritesTheExactLinesAndEndsWithStatusZero) {
   const testing::RunResult result = testing::RunProgram(
-      Program, {.inputBytes = GetParam().input, .arguments = GetParam().arguments});
+      Program, {testing::Input::Bytes, GetParam().input, testing::Output::Captured},
+      GetParam().arguments);
   ASSERT_TRUE(result.status) << "did not end; output so far: " << result.output;
   EXPECT_TRUE(ExitedNormally(result.status)) << *result.status << result.errors;
   // Each line ends with exactly one CR LF; the prompt has none.
@@ -156,7 +157,7 @@ TEST(ProgramEntry, AFailedLineWriteIsReportedAndTheProcessAborts) {
   // The reader of standard output is gone before the first line: the write fails with
   // EPIPE rather than the signal ending the process silently.
   const testing::RunResult result =
-      testing::RunProgram(Program, {.output = testing::Output::ReaderGone});
+      testing::RunProgram(Program, {testing::Input::Bytes, "", testing::Output::ReaderGone});
   ASSERT_TRUE(result.status);
   EXPECT_TRUE(WIFSIGNALED(*result.status) && WTERMSIG(*result.status) == SIGABRT) << *result.status;
   EXPECT_TRUE(result.errors.starts_with("Unhandled Exception: std::system_error: "))

@@ -27,6 +27,7 @@ using testing::AsciiBytes;
 using testing::Input;
 using testing::Output;
 using testing::RunResult;
+using testing::StreamSetup;
 
 std::string Line(std::u16string_view text) { return AsciiBytes(text) + "\r\n"; }
 

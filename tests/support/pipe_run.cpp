@@ -192,7 +192,8 @@ void Exchange(const StreamSetup& setup, Pipe& input, Pipe& output, Pipe& errors,
 
 }  // namespace
 
-RunResult RunProgram(const std::string& program, const StreamSetup& setup) {
+RunResult RunProgram(const std::string& program, const StreamSetup& setup,
+                     const std::vector<std::string>& arguments) {
   TakeStandardDescriptors();
   // Writing to a program that has gone must fail here, not kill the test.
   static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
@@ -204,13 +205,13 @@ RunResult RunProgram(const std::string& program, const StreamSetup& setup) {
   ArrangeStreams(setup, actions, input, output, errors);
   const SpawnAttributes attributes;
   std::string path = program;
-  std::vector<std::string> argumentTexts = setup.arguments;
-  std::vector<char*> arguments{path.data()};
-  for (std::string& argument : argumentTexts) arguments.push_back(argument.data());
-  arguments.push_back(nullptr);
+  std::vector<std::string> argumentTexts = arguments;
+  std::vector<char*> argumentVector{path.data()};
+  for (std::string& argument : argumentTexts) argumentVector.push_back(argument.data());
+  argumentVector.push_back(nullptr);
   pid_t child = -1;
   RunResult result;
-  if (posix_spawn(&child, path.c_str(), actions.Get(), attributes.Get(), arguments.data(),
+  if (posix_spawn(&child, path.c_str(), actions.Get(), attributes.Get(), argumentVector.data(),
                   environ) != 0) {
     return result;
   }

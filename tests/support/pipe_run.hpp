@@ -30,7 +30,6 @@ struct StreamSetup {
   Input input = Input::Bytes;
   std::string inputBytes;
   Output output = Output::Captured;
-  std::vector<std::string> arguments;  // after the program's name
 };
 
 struct RunResult {
@@ -39,6 +38,8 @@ struct RunResult {
   std::string errors;         // everything on standard error
 };
 
-RunResult RunProgram(const std::string& program, const StreamSetup& setup);
+// `arguments` follow the program's name on its command line.
+RunResult RunProgram(const std::string& program, const StreamSetup& setup,
+                     const std::vector<std::string>& arguments = {});
 
 }  // namespace codevault::testing
