@@ -63,13 +63,4 @@ Bytes EncryptBlocks(std::span<const std::uint8_t> key, std::span<const std::uint
   return out;
 }
 
-Bytes FromHex(std::string_view hex) {
-  Bytes bytes;
-  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
-    bytes.push_back(
-        static_cast<std::uint8_t>(std::stoul(std::string(hex.substr(i, 2)), nullptr, 16)));
-  }
-  return bytes;
-}
-
 }  // namespace codevault::testing
