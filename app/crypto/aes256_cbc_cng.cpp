@@ -10,23 +10,15 @@
 #include <type_traits>
 
 #include "crypto/aes256_cbc.hpp"
+#include "crypto/cng_handles_windows.hpp"
 #include "crypto/crypto_error.hpp"
 
 namespace codevault::crypto {
 
 namespace {
 
-struct AlgorithmCloser {
-  void operator()(BCRYPT_ALG_HANDLE handle) const noexcept {
-    BCryptCloseAlgorithmProvider(handle, 0);
-  }
-};
-struct KeyDestroyer {
-  void operator()(BCRYPT_KEY_HANDLE handle) const noexcept { BCryptDestroyKey(handle); }
-};
-
-using AlgorithmHandle = std::unique_ptr<std::remove_pointer_t<BCRYPT_ALG_HANDLE>, AlgorithmCloser>;
-using KeyHandle = std::unique_ptr<std::remove_pointer_t<BCRYPT_KEY_HANDLE>, KeyDestroyer>;
+using cng::AlgorithmHandle;
+using cng::KeyHandle;
 
 void Check(NTSTATUS status, const char* what) {
   if (!BCRYPT_SUCCESS(status)) {

@@ -1,6 +1,8 @@
 #include "cng_sha384.hpp"
 
 #include <windows.h>
+
+#include "crypto/cng_handles_windows.hpp"
 // windows.h first: bcrypt.h relies on its types.
 #include <bcrypt.h>
 
@@ -11,15 +13,6 @@
 namespace codevault::testing {
 
 namespace {
-
-struct AlgorithmCloser {
-  void operator()(BCRYPT_ALG_HANDLE handle) const noexcept {
-    BCryptCloseAlgorithmProvider(handle, 0);
-  }
-};
-struct HashDestroyer {
-  void operator()(BCRYPT_HASH_HANDLE handle) const noexcept { BCryptDestroyHash(handle); }
-};
 
 void Check(NTSTATUS status) {
   if (!BCRYPT_SUCCESS(status)) {
@@ -32,11 +25,10 @@ void Check(NTSTATUS status) {
 crypto::Sha384Digest CngSha384(std::span<const std::uint8_t> data) {
   BCRYPT_ALG_HANDLE rawAlgorithm = nullptr;
   Check(BCryptOpenAlgorithmProvider(&rawAlgorithm, BCRYPT_SHA384_ALGORITHM, nullptr, 0));
-  const std::unique_ptr<std::remove_pointer_t<BCRYPT_ALG_HANDLE>, AlgorithmCloser> algorithm(
-      rawAlgorithm);
+  const crypto::cng::AlgorithmHandle algorithm(rawAlgorithm);
   BCRYPT_HASH_HANDLE rawHash = nullptr;
   Check(BCryptCreateHash(algorithm.get(), &rawHash, nullptr, 0, nullptr, 0, 0));
-  const std::unique_ptr<std::remove_pointer_t<BCRYPT_HASH_HANDLE>, HashDestroyer> hash(rawHash);
+  const crypto::cng::HashHandle hash(rawHash);
   if (!data.empty()) {
     Check(BCryptHashData(hash.get(), const_cast<PUCHAR>(data.data()),
                          static_cast<ULONG>(data.size()), 0));

@@ -8,19 +8,12 @@
 #include <vector>
 
 #include "console/console.hpp"
+#include "key_events.hpp"
 
 namespace codevault::console {
 namespace {
 
-INPUT_RECORD KeyEvent(WORD virtualKey, bool down, wchar_t character = 0) {
-  INPUT_RECORD event{};
-  event.EventType = KEY_EVENT;
-  event.Event.KeyEvent.bKeyDown = down ? TRUE : FALSE;
-  event.Event.KeyEvent.wRepeatCount = 1;
-  event.Event.KeyEvent.wVirtualKeyCode = virtualKey;
-  event.Event.KeyEvent.uChar.UnicodeChar = character;
-  return event;
-}
+using testing::KeyEvent;
 
 class ConsoleWindowTest : public ::testing::Test {
  protected:

@@ -3,19 +3,12 @@
 #include <windows.h>
 
 #include "console/key_press_windows.hpp"
+#include "key_events.hpp"
 
 namespace codevault::console {
 namespace {
 
-INPUT_RECORD KeyEvent(WORD virtualKey, bool down, wchar_t character = 0) {
-  INPUT_RECORD event{};
-  event.EventType = KEY_EVENT;
-  event.Event.KeyEvent.bKeyDown = down ? TRUE : FALSE;
-  event.Event.KeyEvent.wRepeatCount = 1;
-  event.Event.KeyEvent.wVirtualKeyCode = virtualKey;
-  event.Event.KeyEvent.uChar.UnicodeChar = character;
-  return event;
-}
+using testing::KeyEvent;
 
 TEST(EndsKeyWait, ModifierAndLockKeysAloneDoNot) {
   for (WORD key : {VK_SHIFT, VK_LSHIFT, VK_RSHIFT, VK_CONTROL, VK_LCONTROL, VK_RCONTROL, VK_MENU,

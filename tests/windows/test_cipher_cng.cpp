@@ -9,20 +9,12 @@
 #include <string>
 #include <type_traits>
 
+#include "crypto/cng_handles_windows.hpp"
 #include "support/test_cipher.hpp"
 
 namespace codevault::testing {
 
 namespace {
-
-struct AlgorithmCloser {
-  void operator()(BCRYPT_ALG_HANDLE handle) const noexcept {
-    BCryptCloseAlgorithmProvider(handle, 0);
-  }
-};
-struct KeyDestroyer {
-  void operator()(BCRYPT_KEY_HANDLE handle) const noexcept { BCryptDestroyKey(handle); }
-};
 
 void Check(NTSTATUS status) {
   if (!BCRYPT_SUCCESS(status)) {
@@ -42,8 +34,7 @@ Bytes EncryptBlocks(std::span<const std::uint8_t> key, std::span<const std::uint
   }
   BCRYPT_ALG_HANDLE rawAlgorithm = nullptr;
   Check(BCryptOpenAlgorithmProvider(&rawAlgorithm, BCRYPT_AES_ALGORITHM, nullptr, 0));
-  const std::unique_ptr<std::remove_pointer_t<BCRYPT_ALG_HANDLE>, AlgorithmCloser> algorithm(
-      rawAlgorithm);
+  const crypto::cng::AlgorithmHandle algorithm(rawAlgorithm);
   Check(BCryptSetProperty(algorithm.get(), BCRYPT_CHAINING_MODE,
                           reinterpret_cast<PUCHAR>(const_cast<wchar_t*>(BCRYPT_CHAIN_MODE_CBC)),
                           sizeof(BCRYPT_CHAIN_MODE_CBC), 0));
@@ -51,7 +42,7 @@ Bytes EncryptBlocks(std::span<const std::uint8_t> key, std::span<const std::uint
   Check(BCryptGenerateSymmetricKey(algorithm.get(), &rawKey, nullptr, 0,
                                    const_cast<PUCHAR>(key.data()), static_cast<ULONG>(key.size()),
                                    0));
-  const std::unique_ptr<std::remove_pointer_t<BCRYPT_KEY_HANDLE>, KeyDestroyer> keyHandle(rawKey);
+  const crypto::cng::KeyHandle keyHandle(rawKey);
   Bytes chainingValue(iv.begin(), iv.end());
   Bytes out(blocks.size());
   ULONG written = 0;
