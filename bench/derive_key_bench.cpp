@@ -21,18 +21,6 @@ constexpr std::u16string_view Code = u"123456";
 constexpr std::string_view CodeUtf8 = "123456";
 constexpr char OpenSslName[] = "OpenSslEvp";
 
-const char* KernelName(crypto::Sha384Kernel kernel) {
-  switch (kernel) {
-    case crypto::Sha384Kernel::Portable:
-      return "portable";
-    case crypto::Sha384Kernel::Avx2:
-      return "avx2";
-    case crypto::Sha384Kernel::Avx512:
-      return "avx512";
-  }
-  return "unknown";
-}
-
 void DeriveWith(benchmark::State& state, crypto::Sha384Kernel kernel) {
   crypto::Sha384& hasher = Vault::Hasher();
   if (!crypto::Sha384::KernelAvailable(kernel)) {
@@ -41,7 +29,7 @@ void DeriveWith(benchmark::State& state, crypto::Sha384Kernel kernel) {
   }
   const crypto::Sha384Kernel previous = hasher.ActiveKernel();
   hasher.UseKernel(kernel);
-  state.SetLabel(KernelName(kernel));
+  state.SetLabel(std::string(crypto::Sha384KernelName(kernel)));
   Vault vault;
   for (auto _ : state) {
     crypto::Sha384Digest key = vault.DeriveKey(Code);
@@ -67,13 +55,12 @@ void Register() {
     benchmark->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
   };
   configure(benchmark::RegisterBenchmark("DeriveKey/dispatched", DeriveWith, dispatched));
-  // Each wide kernel by name too, so a machine that dispatches the AVX-512 one still
-  // shows the AVX2 one's speed.
-  configure(
-      benchmark::RegisterBenchmark("DeriveKey/avx512", DeriveWith, crypto::Sha384Kernel::Avx512));
-  configure(benchmark::RegisterBenchmark("DeriveKey/avx2", DeriveWith, crypto::Sha384Kernel::Avx2));
-  configure(benchmark::RegisterBenchmark("DeriveKey/portable", DeriveWith,
-                                         crypto::Sha384Kernel::Portable));
+  // Every kernel by name too, so a machine that dispatches the widest one still shows
+  // the speed of the others, down to the portable ones.
+  for (const crypto::Sha384Kernel kernel : crypto::AllSha384Kernels) {
+    const std::string name = "DeriveKey/" + std::string(crypto::Sha384KernelName(kernel));
+    configure(benchmark::RegisterBenchmark(name.c_str(), DeriveWith, kernel));
+  }
   configure(benchmark::RegisterBenchmark(OpenSslName, DeriveWithOpenSsl));
 }
 

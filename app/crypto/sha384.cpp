@@ -15,6 +15,8 @@ const Kernel* FindKernel(Sha384Kernel kind) {
   switch (kind) {
     case Sha384Kernel::Portable:
       return &PortableKernel();
+    case Sha384Kernel::PortableBmi2:
+      return PortableBmi2Kernel();
     case Sha384Kernel::Avx2:
       return Avx2Kernel();
     case Sha384Kernel::Avx512:
@@ -28,7 +30,7 @@ const Kernel* FindKernel(Sha384Kernel kind) {
 namespace {
 
 Sha384Kernel FastestKernel() {
-  for (Sha384Kernel kind : {Sha384Kernel::Avx512, Sha384Kernel::Avx2}) {
+  for (Sha384Kernel kind : {Sha384Kernel::Avx512, Sha384Kernel::Avx2, Sha384Kernel::PortableBmi2}) {
     if (Sha384::KernelAvailable(kind)) {
       return kind;
     }
@@ -37,6 +39,20 @@ Sha384Kernel FastestKernel() {
 }
 
 }  // namespace
+
+std::string_view Sha384KernelName(Sha384Kernel kernel) {
+  switch (kernel) {
+    case Sha384Kernel::Portable:
+      return "Portable";
+    case Sha384Kernel::PortableBmi2:
+      return "PortableBmi2";
+    case Sha384Kernel::Avx2:
+      return "Avx2";
+    case Sha384Kernel::Avx512:
+      return "Avx512";
+  }
+  return "Unknown";
+}
 
 Sha384::Sha384() : kernel_(sha384::FindKernel(FastestKernel())), activeKernel_(FastestKernel()) {}
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 namespace codevault::crypto {
 
@@ -16,10 +17,17 @@ struct Kernel;
 
 // The instruction sets a Sha384 object can compute with.
 enum class Sha384Kernel {
-  Portable,  // plain C++, any processor
-  Avx2,      // x86-64 with AVX2 and BMI2: four dropped digests at once
-  Avx512,    // x86-64 with AVX-512 F and VL and BMI2: two streams of eight dropped digests
+  Portable,      // plain C++, any processor: scalar rounds, the schedule in 128-bit vectors
+  PortableBmi2,  // the same built for x86-64 with BMI2, whose rotate keeps its operand
+  Avx2,          // x86-64 with AVX2 and BMI2: four dropped digests at once
+  Avx512,        // x86-64 with AVX-512 F and VL and BMI2: two streams of eight dropped digests
 };
+
+inline constexpr std::array<Sha384Kernel, 4> AllSha384Kernels = {
+    Sha384Kernel::Portable, Sha384Kernel::PortableBmi2, Sha384Kernel::Avx2, Sha384Kernel::Avx512};
+
+// The kernel's name in letters and digits only, for reports and test names.
+std::string_view Sha384KernelName(Sha384Kernel kernel);
 
 // SHA-384 (FIPS 180-4). Every computation starts from the initial state and leaves the
 // object in it; a returned digest is a value of its own.

@@ -2,6 +2,7 @@
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include "crypto/sha384_lanes.hpp"
+#include "crypto/sha384_scheduled.hpp"
 
 namespace codevault::crypto::sha384 {
 
@@ -14,12 +15,12 @@ namespace {
 
 // Sixteen digests per batch: two interleaved streams of eight lanes in 512-bit registers
 // (AVX-512's 32 registers hold both), then four lanes for a remainder of four or more,
-// then the scalar compression.
+// then the portable kernel.
 using Lanes =
     LaneKernel<LaneCompressor<LaneVector<8>, LaneVector<8>>, LaneCompressor<LaneVector<4>>>;
 
 CODEVAULT_AVX512 Sha384Digest Avx512HashValue(const Sha384Digest& value) {
-  return Lanes::HashValue(value);
+  return StoreDigestWords(ScheduledHashValueWords<Rotates::Preserving>(LoadDigestWords(value)));
 }
 
 CODEVAULT_AVX512 std::uint64_t Avx512HashAndFold(const Sha384Digest& value, int count) {

@@ -29,6 +29,7 @@ Sha384Digest HashBytes(std::span<const std::uint8_t> data);
 const Kernel* FindKernel(Sha384Kernel kind);
 
 const Kernel& PortableKernel();
+const Kernel* PortableBmi2Kernel();
 const Kernel* Avx2Kernel();
 const Kernel* Avx512Kernel();
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // The SHA-384 compression of several 48-byte values side by side, one per 64-bit lane of
-// a vector (a single lane is a plain 64-bit word). Written with the compilers' generic
+// a vector. Written with the compilers' generic
 // vector types, so each kernel inlines it into a function built for its own instruction
 // set and gets that set's instructions (AVX2, or AVX-512's rotate and three-way logic),
 // with no processor-specific code here.
@@ -25,10 +25,6 @@ namespace codevault::crypto::sha384 {
 
 template <int Lanes>
 struct LaneVectorOf;
-template <>
-struct LaneVectorOf<1> {
-  using type = std::uint64_t;
-};
 template <>
 struct LaneVectorOf<4> {
   using type = std::uint64_t __attribute__((vector_size(32)));
@@ -111,22 +107,6 @@ CODEVAULT_ALWAYS_INLINE void LaneSmallSigma1(V& sigma, const V& x) {
   XorRotateRight<61>(sigma, x);
 }
 
-// On a plain 64-bit word, each sigma as rotates of rotates: the same terms, with no copy
-// of the input kept alive for every rotate. Without a three-operand rotate instruction
-// (baseline x86-64) this saves a move per rotate and keeps fewer values live.
-CODEVAULT_ALWAYS_INLINE void LaneBigSigma0(std::uint64_t& sigma, const std::uint64_t& x) {
-  sigma = std::rotr(std::rotr(std::rotr(x, 5) ^ x, 6) ^ x, 28);
-}
-CODEVAULT_ALWAYS_INLINE void LaneBigSigma1(std::uint64_t& sigma, const std::uint64_t& x) {
-  sigma = std::rotr(std::rotr(std::rotr(x, 23) ^ x, 4) ^ x, 14);
-}
-CODEVAULT_ALWAYS_INLINE void LaneSmallSigma0(std::uint64_t& sigma, const std::uint64_t& x) {
-  sigma = std::rotr(std::rotr(x, 7) ^ x, 1) ^ (x >> 7);
-}
-CODEVAULT_ALWAYS_INLINE void LaneSmallSigma1(std::uint64_t& sigma, const std::uint64_t& x) {
-  sigma = std::rotr(std::rotr(x, 42) ^ x, 19) ^ (x >> 6);
-}
-
 // The working variables and the 16-word schedule ring of one stream of lanes.
 template <class V>
 struct LaneStream {
@@ -198,8 +178,8 @@ CODEVAULT_ALWAYS_INLINE void LaneRound(LaneStream<V>& stream, int group) {
   h = t1 + sigma0 + (((a ^ b) & (b ^ c)) ^ b);
 }
 
-// Sixteen rounds of every stream, interleaved round by round so the processor can
-// overlap streams that use different execution units (scalar and vector).
+// Sixteen rounds of every stream, interleaved round by round so that one stream's work
+// fills the waits of the other's chain of dependent steps.
 template <int Round, bool Extend, class... Vs>
 CODEVAULT_ALWAYS_INLINE void RoundOfStreams(int group, LaneStream<Vs>&... streams) {
   (LaneRound<Round, Extend>(streams, group), ...);
@@ -255,16 +235,17 @@ struct LaneCompressor<V, void> {
   }
 };
 
-// The kernel operations built from lane compressors and the scalar compression; each
-// kernel wraps them in functions built for its instruction set. A count of digests goes
-// in whole batches through Compressor, then through Remainder (when given), and what is
-// left through the scalar compression (the derivation's count of 100 leaves none).
+// The portable kernel's digest of one value, built once for baseline x86-64 (or whatever
+// the program is built for): for the remainders of a batch, where size matters more than
+// speed.
+DigestWordArray PortableHashValueWords(const DigestWordArray& value);
+
+// The batch operations built from lane compressors; each kernel wraps them in functions
+// built for its instruction set. A count of digests goes in whole batches through
+// Compressor, then through Remainder (when given), and what is left one at a time through
+// the portable kernel (the derivation's count of 100 leaves none).
 template <class Compressor, class Remainder = void>
 struct LaneKernel {
-  CODEVAULT_ALWAYS_INLINE static Sha384Digest HashValue(const Sha384Digest& value) {
-    return StoreDigestWords(ScalarHashValueWords(LoadDigestWords(value)));
-  }
-
   // Every lane of every batch hashes the value.
   CODEVAULT_ALWAYS_INLINE static std::uint64_t HashAndFold(const Sha384Digest& value, int count) {
     const DigestWordArray words = LoadDigestWords(value);
@@ -274,7 +255,7 @@ struct LaneKernel {
       fold += FoldBatches<Remainder>(words, count, done);
     }
     for (; done < count; ++done) {
-      fold += FoldWords(ScalarHashValueWordsOutOfLine(OpaqueCopy(words)));
+      fold += FoldWords(PortableHashValueWords(OpaqueCopy(words)));
     }
     return fold;
   }
@@ -288,8 +269,7 @@ struct LaneKernel {
       HashBatches<Remainder>(values, digests, count, done);
     }
     for (; done < count; ++done) {
-      digests[done] =
-          StoreDigestWords(ScalarHashValueWordsOutOfLine(LoadDigestWords(values[done])));
+      digests[done] = StoreDigestWords(PortableHashValueWords(LoadDigestWords(values[done])));
     }
   }
 

@@ -3,37 +3,83 @@
 #include "crypto/sha384_kernel.hpp"
 #include "crypto/sha384_lanes.hpp"
 #include "crypto/sha384_scalar.hpp"
+#include "crypto/sha384_scheduled.hpp"
 
 namespace codevault::crypto::sha384 {
 
 namespace {
 
-// One scalar digest at a time. A second digest interleaved round by round measured no
-// faster: two sets of working variables and schedules do not fit the 16 registers, and
-// the spills cost what the overlap gains. Two-lane SSE2/NEON vectors measured slower
-// still, as the rotates become two shifts each and vector shifts have fewer ports.
-using Lanes = LaneKernel<LaneCompressor<LaneVector<1>>>;
+// The kernel operations for one way of rotating, inlined into functions built for the
+// matching instruction set.
+template <Rotates Rotate>
+struct PortableOperations {
+  using Lanes = LaneKernel<ScheduledCompressor<Rotate>>;
 
-Sha384Digest PortableHashValue(const Sha384Digest& value) {
-  return StoreDigestWords(ScalarHashValueWordsOutOfLine(LoadDigestWords(value)));
-}
+  CODEVAULT_ALWAYS_INLINE static Sha384Digest HashValue(const Sha384Digest& value) {
+    return StoreDigestWords(ScheduledHashValueWords<Rotate>(LoadDigestWords(value)));
+  }
+};
+
+using Baseline = PortableOperations<Rotates::Overwriting>;
+
+Sha384Digest PortableHashValue(const Sha384Digest& value) { return Baseline::HashValue(value); }
 
 std::uint64_t PortableHashAndFold(const Sha384Digest& value, int count) {
-  return Lanes::HashAndFold(value, count);
+  return Baseline::Lanes::HashAndFold(value, count);
 }
 
 void PortableHashEach(const Sha384Digest* values, Sha384Digest* digests, int count) {
-  Lanes::HashEach(values, digests, count);
+  Baseline::Lanes::HashEach(values, digests, count);
 }
 
 constexpr Kernel Portable{PortableHashValue, PortableHashAndFold, PortableHashEach};
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+
+// The same code built with BMI2, whose rotate leaves its operand intact: the copies that
+// baseline x86-64 needs before each rotate go, and every sigma keeps its rotates side by
+// side. Only these functions use BMI2; they run only on a processor that has it.
+#define CODEVAULT_BMI2 __attribute__((target("bmi2")))
+
+using WithBmi2 = PortableOperations<Rotates::Preserving>;
+
+CODEVAULT_BMI2 Sha384Digest PortableBmi2HashValue(const Sha384Digest& value) {
+  return WithBmi2::HashValue(value);
+}
+
+CODEVAULT_BMI2 std::uint64_t PortableBmi2HashAndFold(const Sha384Digest& value, int count) {
+  return WithBmi2::Lanes::HashAndFold(value, count);
+}
+
+CODEVAULT_BMI2 void PortableBmi2HashEach(const Sha384Digest* values, Sha384Digest* digests,
+                                         int count) {
+  WithBmi2::Lanes::HashEach(values, digests, count);
+}
+
+constexpr Kernel PortableBmi2{PortableBmi2HashValue, PortableBmi2HashAndFold, PortableBmi2HashEach};
+
+bool ProcessorHasBmi2() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("bmi2");
+}
+
+#endif
+
 }  // namespace
 
-DigestWordArray ScalarHashValueWordsOutOfLine(const DigestWordArray& value) {
-  return ScalarHashValueWords(value);
+DigestWordArray PortableHashValueWords(const DigestWordArray& value) {
+  return ScheduledHashValueWords<Rotates::Overwriting>(value);
 }
 
 const Kernel& PortableKernel() { return Portable; }
+
+const Kernel* PortableBmi2Kernel() {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+  static const bool available = ProcessorHasBmi2();
+  return available ? &PortableBmi2 : nullptr;
+#else
+  return nullptr;
+#endif
+}
 
 }  // namespace codevault::crypto::sha384

@@ -1,8 +1,7 @@
 #pragma once
 
-// The SHA-384 compression on 64-bit scalar words, written once and inlined into each
-// kernel so that every kernel compiles it for its own instruction set (the AVX2 kernel's
-// copy gets BMI2's three-operand rotate).
+// The SHA-384 compression on 64-bit scalar words, for messages of any length, and the
+// word helpers the kernels share.
 
 #include <array>
 #include <bit>
@@ -114,27 +113,5 @@ CODEVAULT_ALWAYS_INLINE void ScalarCompressBytes(State& state, const std::uint8_
   }
   ScalarCompress(state, w);
 }
-
-// The digest of one 48-byte value: a single block from the initial state whose padding
-// words are constants.
-CODEVAULT_ALWAYS_INLINE DigestWordArray ScalarHashValueWords(const DigestWordArray& value) {
-  Block w{};
-  for (int i = 0; i < DigestWords; ++i) {
-    w[i] = value[i];
-  }
-  w[DigestWords] = EndMarkerWord;
-  w[BlockWords - 1] = SingleValueLengthWord;
-  State s = InitialState;
-  ScalarCompress(s, w);
-  DigestWordArray digest;
-  for (int i = 0; i < DigestWords; ++i) {
-    digest[i] = s[i];
-  }
-  return digest;
-}
-
-// ScalarHashValueWords built once for baseline x86-64 (or whatever the program is built
-// for), for the rare paths where size matters more than speed: the remainders of a batch.
-DigestWordArray ScalarHashValueWordsOutOfLine(const DigestWordArray& value);
 
 }  // namespace codevault::crypto::sha384

@@ -2,15 +2,17 @@
 
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "crypto/openssl_sha384.hpp"
 #include "crypto/sha384_kernel.hpp"
+#include "support/sha384_kernel_params.hpp"
 
 namespace codevault::crypto::sha384 {
 namespace {
 
-class Sha384LanesTest : public testing::TestWithParam<Sha384Kernel> {};
+class Sha384LanesTest : public ::testing::TestWithParam<Sha384Kernel> {};
 
 // A different value in every lane catches lanes mixed up or a word put in the wrong
 // lane, which the derivation (all lanes hashing one value) could never show. The counts
@@ -36,9 +38,8 @@ TEST_P(Sha384LanesTest, EachLaneMatchesOpenSslForItsOwnValue) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kernels, Sha384LanesTest,
-                         testing::Values(Sha384Kernel::Portable, Sha384Kernel::Avx2,
-                                         Sha384Kernel::Avx512));
+INSTANTIATE_TEST_SUITE_P(Kernels, Sha384LanesTest, ::testing::ValuesIn(AllSha384Kernels),
+                         testing::Sha384KernelTestName);
 
 }  // namespace
 }  // namespace codevault::crypto::sha384

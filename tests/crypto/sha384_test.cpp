@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "crypto/openssl_sha384.hpp"
+#include "support/sha384_kernel_params.hpp"
 
 namespace codevault::crypto {
 namespace {
@@ -76,7 +77,7 @@ TEST(Sha384, MatchesOpenSslForEveryLengthUpTo300) {
 
 // Each kernel is run wherever the processor supports it, so the portable one is checked
 // on machines that would otherwise always pick the AVX2 one.
-class Sha384KernelTest : public testing::TestWithParam<Sha384Kernel> {
+class Sha384KernelTest : public ::testing::TestWithParam<Sha384Kernel> {
  protected:
   void SetUp() override {
     if (!Sha384::KernelAvailable(GetParam())) {
@@ -139,22 +140,8 @@ TEST_P(Sha384KernelTest, StartsEveryDigestFromTheInitialState) {
   EXPECT_EQ(hasher.ComputeHash(Bytes("a message of some length")), firstOfBytes);
 }
 
-std::string KernelName(const testing::TestParamInfo<Sha384Kernel>& kernel) {
-  switch (kernel.param) {
-    case Sha384Kernel::Portable:
-      return "Portable";
-    case Sha384Kernel::Avx2:
-      return "Avx2";
-    case Sha384Kernel::Avx512:
-      return "Avx512";
-  }
-  return "Unknown";
-}
-
-INSTANTIATE_TEST_SUITE_P(Kernels, Sha384KernelTest,
-                         testing::Values(Sha384Kernel::Portable, Sha384Kernel::Avx2,
-                                         Sha384Kernel::Avx512),
-                         KernelName);
+INSTANTIATE_TEST_SUITE_P(Kernels, Sha384KernelTest, ::testing::ValuesIn(AllSha384Kernels),
+                         testing::Sha384KernelTestName);
 
 }  // namespace
 }  // namespace codevault::crypto

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "support/sha384_kernel_params.hpp"
 #include "support/test_cipher.hpp"
 #include "text/utf8.hpp"
 #include "vault.hpp"
@@ -62,8 +65,29 @@ TEST(DigestChainTest, DiscardedDigestsChangeTheCountButNotTheResult) {
   }
 }
 
-// The full derivation, twice: each costs the real 10,100,000 digests.
-TEST(DeriveKeyTest, FullChainMatchesReferenceAndDoesTheFullWork) {
+// The full derivation with every kernel this processor has, the way the program runs it:
+// each case costs the real 10,100,000 digests.
+class DeriveKeyTest : public ::testing::TestWithParam<crypto::Sha384Kernel> {
+ protected:
+  void SetUp() override {
+    if (!crypto::Sha384::KernelAvailable(GetParam())) {
+      GTEST_SKIP() << "kernel not available on this processor";
+    }
+    previous_ = Vault::Hasher().ActiveKernel();
+    Vault::Hasher().UseKernel(GetParam());
+  }
+  void TearDown() override {
+    if (previous_) {
+      Vault::Hasher().UseKernel(*previous_);
+    }
+  }
+
+ private:
+  // Unset when the test was skipped before switching.
+  std::optional<crypto::Sha384Kernel> previous_;
+};
+
+TEST_P(DeriveKeyTest, FullChainMatchesReferenceAndDoesTheFullWork) {
   const struct {
     std::u16string_view code;
     const char* hex;
@@ -82,6 +106,9 @@ TEST(DeriveKeyTest, FullChainMatchesReferenceAndDoesTheFullWork) {
     EXPECT_EQ(Vault::Hasher().ComputedDigestCount() - before, 10'100'000U);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Kernels, DeriveKeyTest, ::testing::ValuesIn(crypto::AllSha384Kernels),
+                         testing::Sha384KernelTestName);
 
 }  // namespace
 }  // namespace codevault

@@ -8,6 +8,7 @@
 
 #include "cng_sha384.hpp"
 #include "crypto/sha384.hpp"
+#include "support/sha384_kernel_params.hpp"
 
 namespace codevault::crypto {
 namespace {
@@ -57,22 +58,8 @@ TEST_P(Sha384AgainstCngTest, DiscardedDigestsRunAndLeaveTheObjectIntact) {
   EXPECT_EQ(hasher_.ComputeHash(value), CngSha384(value));
 }
 
-std::string KernelName(const ::testing::TestParamInfo<Sha384Kernel>& kernel) {
-  switch (kernel.param) {
-    case Sha384Kernel::Portable:
-      return "Portable";
-    case Sha384Kernel::Avx2:
-      return "Avx2";
-    case Sha384Kernel::Avx512:
-      return "Avx512";
-  }
-  return "Unknown";
-}
-
-INSTANTIATE_TEST_SUITE_P(Kernels, Sha384AgainstCngTest,
-                         ::testing::Values(Sha384Kernel::Portable, Sha384Kernel::Avx2,
-                                           Sha384Kernel::Avx512),
-                         KernelName);
+INSTANTIATE_TEST_SUITE_P(Kernels, Sha384AgainstCngTest, ::testing::ValuesIn(AllSha384Kernels),
+                         testing::Sha384KernelTestName);
 
 }  // namespace
 }  // namespace codevault::crypto
