@@ -32,8 +32,15 @@ CODEVAULT_ALWAYS_INLINE WordPair OddPair(const WordPair& low, const WordPair& hi
   return __builtin_shufflevector(low, high, 1, 2);
 }
 
+// Small sigma 0 with its shifts nested: the same terms, as x >> 1 ^ x >> 7 ^ x >> 8
+// equals ((x >> 1 ^ x) >> 6 ^ x) >> 1. Without three-operand vector instructions
+// (baseline x86-64) each shift of x itself costs a copy of x; nested shifts need two
+// copies instead of five. Its longer chain costs nothing: its input is a word of the
+// current group. Small sigma 1 keeps its shifts side by side, as it lies on the chain
+// from one pair of the next group to the next.
 CODEVAULT_ALWAYS_INLINE void PairSmallSigma0(WordPair& sigma, const WordPair& x) {
-  sigma = (x >> 1) ^ (x << 63) ^ (x >> 8) ^ (x << 56) ^ (x >> 7);
+  sigma = ((((x >> 1) ^ x) >> 6) ^ x) >> 1;  // rotates by 1 and 8, shift by 7: right parts
+  sigma ^= ((x << 7) ^ x) << 56;             // the rotates' left parts
 }
 CODEVAULT_ALWAYS_INLINE void PairSmallSigma1(WordPair& sigma, const WordPair& x) {
   sigma = (x >> 19) ^ (x << 45) ^ (x >> 61) ^ (x << 3) ^ (x >> 6);
