@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <csignal>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -116,6 +117,36 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<TerminalCase>& entry) {
       return std::string(entry.param.name);
     });
+
+// Address Sanitizer's shadow memory and quarantine would swamp the figure.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool UnderAddressSanitizer = true;
+#else
+constexpr bool UnderAddressSanitizer = false;
+#endif
+
+constexpr long MemoryLimitKiB = 8 * 1024;
+
+// Read while the program waits for the key: the derivation, the decryption and the result
+// are behind it, so the peak covers the whole attempt.
+TEST(ProgramMemory, AnAttemptPeaksUnderEightMiB) {
+  if (UnderAddressSanitizer) {
+    GTEST_SKIP() << "the sanitizers' own memory would be counted";
+  }
+  TerminalRun program(Program);
+  ASSERT_TRUE(program.AwaitTranscriptEnding(AsciiBytes(PromptText))) << program.Transcript();
+  program.Type(RightCode + "\r");
+  ASSERT_TRUE(program.AwaitTranscriptEnding(AsciiBytes(ClosingText) + "\r\r\n"))
+      << program.Transcript();
+  ASSERT_TRUE(program.AwaitKeyWaitMode());
+  const std::optional<long> peak = program.PeakResidentKiB();
+  program.Type("x");
+  EXPECT_TRUE(ExitedNormally(program.AwaitExit()));
+  ASSERT_TRUE(peak) << "no peak resident set in /proc";
+  EXPECT_LT(*peak, MemoryLimitKiB);
+  EXPECT_NE(program.Transcript().find(testing::BuiltInMessage), std::string::npos)
+      << program.Transcript();
+}
 
 struct PipeCase {
   const char* name;

@@ -12,6 +12,9 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <thread>
 
 namespace codevault::e2e {
@@ -181,6 +184,25 @@ int TerminalRun::LeftOverInput() const {
   int count = 0;
   ::ioctl(terminal_, FIONREAD, &count);
   return count;
+}
+
+std::optional<long> TerminalRun::PeakResidentKiB() const {
+  if (child_ <= 0 || status_) {
+    return std::nullopt;
+  }
+  std::ifstream status("/proc/" + std::to_string(child_) + "/status");
+  const std::string label = "VmHWM:";
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with(label)) {
+      std::istringstream fields(line.substr(label.size()));
+      long kib = 0;
+      std::string unit;
+      if (fields >> kib >> unit && unit == "kB") {
+        return kib;
+      }
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace codevault::e2e

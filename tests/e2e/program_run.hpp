@@ -49,6 +49,10 @@ class TerminalRun {
   // Bytes typed but never read, which the shell would get next.
   int LeftOverInput() const;
 
+  // The most memory the running program has held at once (its peak resident set), in KiB;
+  // none once it has ended or where the system does not tell.
+  std::optional<long> PeakResidentKiB() const;
+
  private:
   void ReadOutput(std::chrono::milliseconds limit);
 
