@@ -67,16 +67,22 @@ CODEVAULT_ALWAYS_INLINE std::uint64_t SmallSigma1(std::uint64_t x) {
   return std::rotr(x, 19) ^ std::rotr(x, 61) ^ (x >> 6);
 }
 
-// One round with the working variables' roles turned by the round number instead of
-// moved, so no copies are made. The schedule lives in a ring of 16 words; with the round
-// number a compile-time constant, a word known in advance (the padding) folds away.
-template <int Round>
-CODEVAULT_ALWAYS_INLINE void ScalarRound(State& s, Block& w) {
-  constexpr int slot = Round % BlockWords;
-  if constexpr (Round >= BlockWords) {
-    w[slot] += SmallSigma1(w[(Round - 2) % BlockWords]) + w[(Round - 7) % BlockWords] +
-               SmallSigma0(w[(Round - 15) % BlockWords]);
-  }
+// How the kernel's processor rotates a word. Baseline x86-64's rotate overwrites its
+// operand, so each rotate of a word that is still needed costs a copy; BMI2's leaves the
+// operand intact.
+enum class Rotates { Overwriting, Preserving };
+
+// Big sigma 0 as rotates of rotates: the same terms with one copy instead of three. Its
+// longer chain of dependent steps is hidden by the other work of the round. Big sigma 1
+// keeps its three independent rotates either way: it lies on the round's critical path.
+CODEVAULT_ALWAYS_INLINE std::uint64_t NestedBigSigma0(std::uint64_t x) {
+  return std::rotr(std::rotr(std::rotr(x, 5) ^ x, 6) ^ x, 28);
+}
+
+// One round given its round constant plus schedule word. The working variables' roles
+// are turned by the round number instead of moved, so no copies are made.
+template <int Round, Rotates Rotate>
+CODEVAULT_ALWAYS_INLINE void RoundWithInput(State& s, std::uint64_t input) {
   constexpr auto role = [](int r) { return static_cast<std::size_t>((r - Round % 8 + 8) % 8); };
   std::uint64_t& a = s[role(0)];
   std::uint64_t& b = s[role(1)];
@@ -86,10 +92,23 @@ CODEVAULT_ALWAYS_INLINE void ScalarRound(State& s, Block& w) {
   std::uint64_t& f = s[role(5)];
   std::uint64_t& g = s[role(6)];
   std::uint64_t& h = s[role(7)];
-  const std::uint64_t t1 = h + BigSigma1(e) + (((f ^ g) & e) ^ g) + RoundConstants[Round] + w[slot];
-  const std::uint64_t t2 = BigSigma0(a) + (((a ^ b) & (b ^ c)) ^ b);
+  const std::uint64_t sigma0 = Rotate == Rotates::Preserving ? BigSigma0(a) : NestedBigSigma0(a);
+  const std::uint64_t t1 = h + input + (((f ^ g) & e) ^ g) + BigSigma1(e);
+  const std::uint64_t t2 = sigma0 + (((a ^ b) & (b ^ c)) ^ b);
   d += t1;
   h = t1 + t2;
+}
+
+// One round of the general compression. The schedule lives in a ring of 16 words; with
+// the round number a compile-time constant, a word known in advance folds away.
+template <int Round>
+CODEVAULT_ALWAYS_INLINE void ScalarRound(State& s, Block& w) {
+  constexpr int slot = Round % BlockWords;
+  if constexpr (Round >= BlockWords) {
+    w[slot] += SmallSigma1(w[(Round - 2) % BlockWords]) + w[(Round - 7) % BlockWords] +
+               SmallSigma0(w[(Round - 15) % BlockWords]);
+  }
+  RoundWithInput<Round, Rotates::Overwriting>(s, RoundConstants[Round] + w[slot]);
 }
 
 template <std::size_t... Rounds>

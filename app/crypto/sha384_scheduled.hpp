@@ -7,7 +7,6 @@
 // words and adds their round constants, so a round only adds one word read from memory.
 
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -66,44 +65,13 @@ CODEVAULT_ALWAYS_INLINE void ExtendPair(PairRing& w, std::uint64_t* next,
   std::memcpy(next + firstWord, &input, sizeof(input));
 }
 
-// How the kernel's processor rotates a word. Baseline x86-64's rotate overwrites its
-// operand, so each rotate of a word that is still needed costs a copy; BMI2's leaves the
-// operand intact.
-enum class Rotates { Overwriting, Preserving };
-
-// Big sigma 0 as rotates of rotates: the same terms with one copy instead of three. Its
-// longer chain of dependent steps is hidden by the other work of the round. Big sigma 1
-// keeps its three independent rotates either way: it lies on the round's critical path.
-CODEVAULT_ALWAYS_INLINE std::uint64_t NestedBigSigma0(std::uint64_t x) {
-  return std::rotr(std::rotr(std::rotr(x, 5) ^ x, 6) ^ x, 28);
-}
-
-// One round, its working variables' roles turned by the round number as in ScalarRound.
-template <int Round, Rotates Rotate>
-CODEVAULT_ALWAYS_INLINE void ScheduledRound(State& s, std::uint64_t input) {
-  constexpr auto role = [](int r) { return static_cast<std::size_t>((r - Round % 8 + 8) % 8); };
-  std::uint64_t& a = s[role(0)];
-  std::uint64_t& b = s[role(1)];
-  std::uint64_t& c = s[role(2)];
-  std::uint64_t& d = s[role(3)];
-  std::uint64_t& e = s[role(4)];
-  std::uint64_t& f = s[role(5)];
-  std::uint64_t& g = s[role(6)];
-  std::uint64_t& h = s[role(7)];
-  const std::uint64_t sigma0 = Rotate == Rotates::Preserving ? BigSigma0(a) : NestedBigSigma0(a);
-  const std::uint64_t t1 = h + input + (((f ^ g) & e) ^ g) + BigSigma1(e);
-  const std::uint64_t t2 = sigma0 + (((a ^ b) & (b ^ c)) ^ b);
-  d += t1;
-  h = t1 + t2;
-}
-
 // A round, followed on every other round by one pair of the next group's schedule, so
 // the vector work is spread evenly among the scalar work.
 template <int Round, bool Extend, Rotates Rotate>
 CODEVAULT_ALWAYS_INLINE void ScheduledStep(State& s, PairRing& w, const std::uint64_t* inputs,
                                            std::uint64_t* next,
                                            const std::uint64_t* nextConstants) {
-  ScheduledRound<Round, Rotate>(s, inputs[Round]);
+  RoundWithInput<Round, Rotate>(s, inputs[Round]);
   if constexpr (Extend && Round % 2 == 0) {
     ExtendPair<Round / 2>(w, next, nextConstants);
   }
