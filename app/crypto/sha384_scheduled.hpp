@@ -47,8 +47,8 @@ CODEVAULT_ALWAYS_INLINE void PairSmallSigma1(WordPair& sigma, const WordPair& x)
 
 // Replaces pair `Pair` of the ring with the same two words of the next group, and writes
 // them plus their round constants to `next`. Word t needs words t - 2, t - 7, t - 15 and
-// t - 16; in pairs those are the previous pair (already the next group's), two odd
-// pairs, and the pair being replaced.
+// t - 16; in pairs those are the previous pair (the next group's once the first pair is
+// done), two pairs starting at odd words, and the pair being replaced.
 template <int Pair>
 CODEVAULT_ALWAYS_INLINE void ExtendPair(PairRing& w, std::uint64_t* next,
                                         const std::uint64_t* nextConstants) {
