@@ -1,8 +1,7 @@
 #include "crypto/sha384_kernel.hpp"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#include "crypto/sha384_lanes.hpp"
-#include "crypto/sha384_scheduled.hpp"
+#include "crypto/sha384_kernel_definition.hpp"
 
 namespace codevault::crypto::sha384 {
 
@@ -18,19 +17,7 @@ namespace {
 // goes through the portable kernel.
 using Lanes = LaneKernel<LaneCompressor<LaneVector<4>>>;
 
-CODEVAULT_AVX2 Sha384Digest Avx2HashValue(const Sha384Digest& value) {
-  return StoreDigestWords(ScheduledHashValueWords<Rotates::Preserving>(LoadDigestWords(value)));
-}
-
-CODEVAULT_AVX2 std::uint64_t Avx2HashAndFold(const Sha384Digest& value, int count) {
-  return Lanes::HashAndFold(value, count);
-}
-
-CODEVAULT_AVX2 void Avx2HashEach(const Sha384Digest* values, Sha384Digest* digests, int count) {
-  Lanes::HashEach(values, digests, count);
-}
-
-constexpr Kernel Avx2{Avx2HashValue, Avx2HashAndFold, Avx2HashEach};
+CODEVAULT_DEFINE_SHA384_KERNEL(Avx2, CODEVAULT_AVX2, Rotates::Preserving, Lanes);
 
 bool ProcessorHasAvx2() {
   __builtin_cpu_init();

@@ -1,8 +1,7 @@
 #include "crypto/sha384_kernel.hpp"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#include "crypto/sha384_lanes.hpp"
-#include "crypto/sha384_scheduled.hpp"
+#include "crypto/sha384_kernel_definition.hpp"
 
 namespace codevault::crypto::sha384 {
 
@@ -19,19 +18,7 @@ namespace {
 using Lanes =
     LaneKernel<LaneCompressor<LaneVector<8>, LaneVector<8>>, LaneCompressor<LaneVector<4>>>;
 
-CODEVAULT_AVX512 Sha384Digest Avx512HashValue(const Sha384Digest& value) {
-  return StoreDigestWords(ScheduledHashValueWords<Rotates::Preserving>(LoadDigestWords(value)));
-}
-
-CODEVAULT_AVX512 std::uint64_t Avx512HashAndFold(const Sha384Digest& value, int count) {
-  return Lanes::HashAndFold(value, count);
-}
-
-CODEVAULT_AVX512 void Avx512HashEach(const Sha384Digest* values, Sha384Digest* digests, int count) {
-  Lanes::HashEach(values, digests, count);
-}
-
-constexpr Kernel Avx512{Avx512HashValue, Avx512HashAndFold, Avx512HashEach};
+CODEVAULT_DEFINE_SHA384_KERNEL(Avx512, CODEVAULT_AVX512, Rotates::Preserving, Lanes);
 
 bool ProcessorHasAvx512() {
   __builtin_cpu_init();
