@@ -13,7 +13,6 @@
 
 #include "fuzz_support.hpp"
 #include "text/base64.hpp"
-#include "text/format_error.hpp"
 
 namespace {
 
@@ -80,14 +79,7 @@ std::u16string OpenSslEncode(const Bytes& bytes) {
 }
 
 std::optional<Bytes> Decode(std::u16string_view text) {
-  try {
-    return codevault::text::DecodeBase64(text);
-  } catch (const codevault::text::FormatError& error) {
-    // One fixed message whatever the defect: no part of the input may show in it.
-    static const std::string firstMessage = error.what();
-    Require(firstMessage == error.what(), "the format error's message varies");
-    return std::nullopt;
-  }
+  return codevault::fuzz::UnlessFormatError([text] { return codevault::text::DecodeBase64(text); });
 }
 
 }  // namespace

@@ -16,7 +16,6 @@
 
 #include "fuzz_support.hpp"
 #include "text/composite_format.hpp"
-#include "text/format_error.hpp"
 
 namespace {
 
@@ -215,13 +214,8 @@ class ReferenceFormatter {
 };
 
 std::optional<std::u16string> Format(std::u16string_view format, std::u16string_view argument) {
-  try {
-    return codevault::text::FormatComposite(format, argument);
-  } catch (const codevault::text::FormatError& error) {
-    static const std::string firstMessage = error.what();
-    Require(firstMessage == error.what(), "the format error's message varies");
-    return std::nullopt;
-  }
+  return codevault::fuzz::UnlessFormatError(
+      [format, argument] { return codevault::text::FormatComposite(format, argument); });
 }
 
 }  // namespace

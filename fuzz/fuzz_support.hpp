@@ -1,14 +1,17 @@
 #pragma once
 
-// What every fuzz target shares: a way to fail loudly and the mapping of fuzz bytes to
-// UTF-16 text.
+// What the fuzz targets share: a way to fail loudly, the mapping of fuzz bytes to UTF-16
+// text, and the check on the text parsers' format errors.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <span>
 #include <string>
+
+#include "text/format_error.hpp"
 
 namespace codevault::fuzz {
 
@@ -37,6 +40,19 @@ inline std::u16string BytesToUnits(std::span<const std::uint8_t> bytes) {
     }
   }
   return units;
+}
+
+// The result of `operation`, or none where it raised FormatError. The error's message must
+// be one fixed text whatever the defect: no part of the input may show in it.
+template <class Operation>
+auto UnlessFormatError(Operation operation) -> std::optional<decltype(operation())> {
+  try {
+    return operation();
+  } catch (const text::FormatError& error) {
+    static const std::string firstMessage = error.what();
+    Require(firstMessage == error.what(), "the format error's message varies");
+    return std::nullopt;
+  }
 }
 
 }  // namespace codevault::fuzz
