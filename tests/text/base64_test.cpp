@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "parser_test_support.hpp"
 #include "text/format_error.hpp"
 
 namespace codevault::text {
@@ -98,10 +99,7 @@ TEST(DecodeBase64, AnyTextDecodesOrRaisesFormatError) {
   std::mt19937 random(20240501);
   int decoded = 0;
   for (int round = 0; round < 20000; ++round) {
-    std::u16string text(random() % 13, u'A');
-    for (char16_t& unit : text) {
-      unit = random() % 8 == 0 ? static_cast<char16_t>(random()) : likely[random() % likely.size()];
-    }
+    const std::u16string text = RandomText(random, 13, likely, 8);
     try {
       DecodeBase64(text);
       ++decoded;
@@ -112,18 +110,8 @@ TEST(DecodeBase64, AnyTextDecodesOrRaisesFormatError) {
 }
 
 TEST(DecodeBase64, ErrorMessageIsFixedAndDoesNotEchoTheInput) {
-  std::string first;
-  std::string second;
-  try {
-    DecodeBase64(u"SECRETxx!");
-  } catch (const FormatError& error) {
-    first = error.what();
-  }
-  try {
-    DecodeBase64(u"Zg=");
-  } catch (const FormatError& error) {
-    second = error.what();
-  }
+  const std::string first = FormatErrorMessage([] { DecodeBase64(u"SECRETxx!"); });
+  const std::string second = FormatErrorMessage([] { DecodeBase64(u"Zg="); });
   EXPECT_FALSE(first.empty());
   EXPECT_EQ(first, second);
   EXPECT_EQ(first.find("SECRET"), std::string::npos);

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "parser_test_support.hpp"
 #include "text/format_error.hpp"
 
 namespace codevault::text {
@@ -115,11 +116,7 @@ TEST(FormatComposite, AnyFormatFormatsOrRaisesFormatError) {
   std::mt19937 random(20240502);
   int formatted = 0;
   for (int round = 0; round < 20000; ++round) {
-    std::u16string format(random() % 10, u'{');
-    for (char16_t& unit : format) {
-      unit =
-          random() % 10 == 0 ? static_cast<char16_t>(random()) : likely[random() % likely.size()];
-    }
+    const std::u16string format = RandomText(random, 10, likely, 10);
     try {
       FormatComposite(format, u"{0}");
       ++formatted;
@@ -130,18 +127,8 @@ TEST(FormatComposite, AnyFormatFormatsOrRaisesFormatError) {
 }
 
 TEST(FormatComposite, ErrorMessageIsFixedAndDoesNotEchoTheFormat) {
-  std::string first;
-  std::string second;
-  try {
-    FormatComposite(u"SECRET {1}", u"x");
-  } catch (const FormatError& error) {
-    first = error.what();
-  }
-  try {
-    FormatComposite(u"}", u"x");
-  } catch (const FormatError& error) {
-    second = error.what();
-  }
+  const std::string first = FormatErrorMessage([] { FormatComposite(u"SECRET {1}", u"x"); });
+  const std::string second = FormatErrorMessage([] { FormatComposite(u"}", u"x"); });
   EXPECT_FALSE(first.empty());
   EXPECT_EQ(first, second);
   EXPECT_EQ(first.find("SECRET"), std::string::npos);

@@ -5,6 +5,8 @@
 #include <string>
 #include <thread>
 
+#include "read_to_end.hpp"
+
 namespace {
 
 struct ProcessOutcome {
@@ -33,15 +35,7 @@ class Handle {
   HANDLE handle_ = nullptr;
 };
 
-std::string ReadAll(HANDLE pipe) {
-  std::string bytes;
-  char chunk[4096];
-  DWORD count = 0;
-  while (ReadFile(pipe, chunk, sizeof chunk, &count, nullptr) && count > 0) {
-    bytes.append(chunk, count);
-  }
-  return bytes;
-}
+using codevault::testing::ReadToEnd;
 
 std::wstring ProbePath() {
   std::wstring path(MAX_PATH, L'\0');
@@ -77,8 +71,8 @@ ProcessOutcome RunProbe(const std::wstring& argument) {
   errWrite.Close();
 
   ProcessOutcome outcome;
-  std::thread outReader([&] { outcome.standardOutput = ReadAll(outRead.Get()); });
-  outcome.standardError = ReadAll(errRead.Get());
+  std::thread outReader([&] { outcome.standardOutput = ReadToEnd(outRead.Get()); });
+  outcome.standardError = ReadToEnd(errRead.Get());
   outReader.join();
   WaitForSingleObject(process.hProcess, INFINITE);
   GetExitCodeProcess(process.hProcess, &outcome.exitCode);

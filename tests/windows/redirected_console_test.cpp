@@ -12,6 +12,7 @@
 
 #include "console/console.hpp"
 #include "console/handle_read_windows.hpp"
+#include "read_to_end.hpp"
 
 namespace codevault::console {
 namespace {
@@ -41,15 +42,7 @@ class Pipe {
     WriteFile(write_, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
   }
   // Everything still in the pipe; call after the write end is closed.
-  [[nodiscard]] std::string Drain() const {
-    std::string bytes;
-    char chunk[256];
-    DWORD count = 0;
-    while (ReadFile(read_, chunk, sizeof chunk, &count, nullptr) && count > 0) {
-      bytes.append(chunk, count);
-    }
-    return bytes;
-  }
+  [[nodiscard]] std::string Drain() const { return testing::ReadToEnd(read_); }
 
  private:
   static void Close(HANDLE& handle) {
