@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "support/reference_sha384.hpp"
 #include "support/sha384_kernel_params.hpp"
 #include "support/test_cipher.hpp"
 #include "text/utf8.hpp"
@@ -12,11 +13,9 @@
 namespace codevault {
 namespace {
 
+using testing::AsBytes;
 using testing::FromHex;
-
-std::span<const std::uint8_t> AsBytes(const std::string& s) {
-  return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
-}
+using testing::ReferenceDiscardedSum;
 
 std::vector<std::uint8_t> ToVector(const crypto::Sha384Digest& d) { return {d.begin(), d.end()}; }
 
@@ -53,15 +52,17 @@ TEST(DigestChainTest, ChainsTheCodesUtf8Bytes) {
   }
 }
 
-TEST(DigestChainTest, DiscardedDigestsChangeTheCountButNotTheResult) {
+// Every link computes its dropped digests of its own new value in full, and they leave
+// the chain's result alone.
+TEST(DigestChainTest, ComputesEveryDiscardedDigestWithoutChangingTheResult) {
   const std::string input = "123456";
-  for (const int discarded : {0, 1, 4, 5, 100}) {
+  crypto::Sha384 plain;
+  const crypto::Sha384Digest expected = DeriveDigestChain(plain, AsBytes(input), 3, 0);
+  for (const int discarded : {0, 1, 4, 5, 16, 100}) {
     crypto::Sha384 hasher;
-    const auto before = hasher.ComputedDigestCount();
-    const auto result = DeriveDigestChain(hasher, AsBytes(input), 3, discarded);
-    EXPECT_EQ(hasher.ComputedDigestCount() - before, 3U * (1U + static_cast<unsigned>(discarded)));
-    crypto::Sha384 plain;
-    EXPECT_EQ(result, DeriveDigestChain(plain, AsBytes(input), 3, 0));
+    EXPECT_EQ(DeriveDigestChain(hasher, AsBytes(input), 3, discarded), expected);
+    EXPECT_EQ(hasher.DiscardedDigestSum(), ReferenceDiscardedSum(AsBytes(input), 3, discarded))
+        << discarded << " per round";
   }
 }
 
@@ -87,6 +88,8 @@ class DeriveKeyTest : public ::testing::TestWithParam<crypto::Sha384Kernel> {
   std::optional<crypto::Sha384Kernel> previous_;
 };
 
+// The key proves the 100,000 chained digests; the sum of the dropped digests proves the
+// other 10,000,000, each of the value of its own link.
 TEST_P(DeriveKeyTest, FullChainMatchesReferenceAndDoesTheFullWork) {
   const struct {
     std::u16string_view code;
@@ -101,9 +104,12 @@ TEST_P(DeriveKeyTest, FullChainMatchesReferenceAndDoesTheFullWork) {
   };
   Vault vault;
   for (const auto& c : cases) {
-    const auto before = Vault::Hasher().ComputedDigestCount();
+    const std::string utf8 = text::EncodeUtf8(c.code);
+    const std::uint64_t expectedSum = ReferenceDiscardedSum(
+        AsBytes(utf8), Vault::KeyDerivationRounds, Vault::DiscardedHashesPerRound);
+    const std::uint64_t before = Vault::Hasher().DiscardedDigestSum();
     EXPECT_EQ(ToVector(vault.DeriveKey(c.code)), FromHex(c.hex));
-    EXPECT_EQ(Vault::Hasher().ComputedDigestCount() - before, 10'100'000U);
+    EXPECT_EQ(Vault::Hasher().DiscardedDigestSum() - before, expectedSum);
   }
 }
 

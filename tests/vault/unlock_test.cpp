@@ -2,6 +2,7 @@
 
 #include "code_form.hpp"
 #include "support/built_in_vault.hpp"
+#include "support/reference_sha384.hpp"
 #include "vault.hpp"
 
 namespace codevault {
@@ -62,10 +63,12 @@ TEST_F(UnlockTest, WrongCodesOfTheRightFormFailAndClearThePlaintext) {
 
 TEST_F(UnlockTest, ACodeOfTheWrongFormLeavesAnOpenedMessageInPlace) {
   ASSERT_TRUE(vault_.TryUnlock(BuiltInCode));
-  const auto before = Vault::Hasher().ComputedDigestCount();
+  const std::uint64_t before = Vault::Hasher().DiscardedDigestSum();
   EXPECT_FALSE(vault_.TryUnlock(u"60481"));
-  EXPECT_EQ(Vault::Hasher().ComputedDigestCount() - before, 10'100'000U)
-      << "the derivation runs before the form is tested";
+  EXPECT_EQ(Vault::Hasher().DiscardedDigestSum() - before,
+            testing::ReferenceDiscardedSum(testing::AsBytes("60481"), Vault::KeyDerivationRounds,
+                                           Vault::DiscardedHashesPerRound))
+      << "the whole derivation runs before the form is tested";
   EXPECT_EQ(vault_.GetMessageText(), std::u16string(BuiltInMessage.begin(), BuiltInMessage.end()));
 }
 

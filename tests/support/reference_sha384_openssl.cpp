@@ -1,13 +1,13 @@
-#include "crypto/openssl_sha384.hpp"
-
 #include <openssl/evp.h>
 
 #include <stdexcept>
 
-namespace codevault::crypto {
+#include "support/reference_sha384.hpp"
 
-Sha384Digest OpenSslSha384(std::span<const std::uint8_t> data) {
-  Sha384Digest digest{};
+namespace codevault::testing {
+
+crypto::Sha384Digest ReferenceSha384(std::span<const std::uint8_t> data) {
+  crypto::Sha384Digest digest{};
   unsigned int length = 0;
   if (EVP_Digest(data.data(), data.size(), digest.data(), &length, EVP_sha384(), nullptr) != 1 ||
       length != digest.size()) {
@@ -16,4 +16,4 @@ Sha384Digest OpenSslSha384(std::span<const std::uint8_t> data) {
   return digest;
 }
 
-}  // namespace codevault::crypto
+}  // namespace codevault::testing

@@ -1,14 +1,12 @@
-#include "cng_sha384.hpp"
-
 #include <windows.h>
 
 #include "crypto/cng_handles_windows.hpp"
 // windows.h first: bcrypt.h relies on its types.
 #include <bcrypt.h>
 
-#include <memory>
 #include <stdexcept>
-#include <type_traits>
+
+#include "support/reference_sha384.hpp"
 
 namespace codevault::testing {
 
@@ -20,14 +18,21 @@ void Check(NTSTATUS status) {
   }
 }
 
+// Opened once: the derivation tests ask for a few hundred thousand digests.
+BCRYPT_ALG_HANDLE Sha384Algorithm() {
+  static const crypto::cng::AlgorithmHandle algorithm = [] {
+    BCRYPT_ALG_HANDLE raw = nullptr;
+    Check(BCryptOpenAlgorithmProvider(&raw, BCRYPT_SHA384_ALGORITHM, nullptr, 0));
+    return crypto::cng::AlgorithmHandle(raw);
+  }();
+  return algorithm.get();
+}
+
 }  // namespace
 
-crypto::Sha384Digest CngSha384(std::span<const std::uint8_t> data) {
-  BCRYPT_ALG_HANDLE rawAlgorithm = nullptr;
-  Check(BCryptOpenAlgorithmProvider(&rawAlgorithm, BCRYPT_SHA384_ALGORITHM, nullptr, 0));
-  const crypto::cng::AlgorithmHandle algorithm(rawAlgorithm);
+crypto::Sha384Digest ReferenceSha384(std::span<const std::uint8_t> data) {
   BCRYPT_HASH_HANDLE rawHash = nullptr;
-  Check(BCryptCreateHash(algorithm.get(), &rawHash, nullptr, 0, nullptr, 0, 0));
+  Check(BCryptCreateHash(Sha384Algorithm(), &rawHash, nullptr, 0, nullptr, 0, 0));
   const crypto::cng::HashHandle hash(rawHash);
   if (!data.empty()) {
     Check(BCryptHashData(hash.get(), const_cast<PUCHAR>(data.data()),
