@@ -3,12 +3,15 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <exception>
+#include <optional>
 #include <string>
+#include <system_error>
 
 #include "console/console.hpp"
 #include "console/file_descriptor_posix.hpp"
 #include "console/input_buffer.hpp"
-#include "console/key_wait_terminal_posix.hpp"
+#include "console/terminal_mode_posix.hpp"
 #include "text/utf8.hpp"
 
 namespace codevault::console {
@@ -27,6 +30,39 @@ InputBuffer& StandardInput() {
   return buffer;
 }
 
+// How the terminal on standard input is changed from the end of the line read to the end
+// of the key wait: typing is hidden during the key derivation, so that a key pressed then
+// neither shows up amid the dialogue nor is lost (it stays queued and ends the key wait).
+// None while the terminal is as the user had it, and always with input from a pipe or a
+// file. A change still in place when the process exits is undone as statics go.
+std::optional<TerminalModeChange>& TerminalChange() {
+  static std::optional<TerminalModeChange> change;
+  return change;
+}
+
+void HideTyping() noexcept {
+  if (::isatty(STDIN_FILENO) == 0) {
+    return;
+  }
+  try {
+    TerminalChange().emplace(STDIN_FILENO, TerminalMode::Hidden);
+  } catch (const std::exception&) {
+    // Typing stays visible. The key wait changes the terminal again and reports there
+    // what goes wrong.
+  }
+}
+
+// Puts the terminal back as the user had it when the key wait ends, by whatever way.
+class TerminalChangeEnd {
+ public:
+  TerminalChangeEnd() = default;
+  TerminalChangeEnd(const TerminalChangeEnd&) = delete;
+  TerminalChangeEnd& operator=(const TerminalChangeEnd&) = delete;
+  TerminalChangeEnd(TerminalChangeEnd&&) = delete;
+  TerminalChangeEnd& operator=(TerminalChangeEnd&&) = delete;
+  ~TerminalChangeEnd() { TerminalChange().reset(); }
+};
+
 }  // namespace
 
 void Write(std::u16string_view text) {
@@ -43,7 +79,10 @@ void WriteLine(std::u16string_view text) {
 }
 
 std::optional<std::u16string> ReadLine() {
+  // The line itself is typed as the user expects: shown, and with line editing.
+  TerminalChange().reset();
   const std::optional<std::string> line = StandardInput().ReadLine();
+  HideTyping();
   if (!line) {
     return std::nullopt;
   }
@@ -52,13 +91,25 @@ std::optional<std::u16string> ReadLine() {
 
 void WaitForKey() {
   InputBuffer& input = StandardInput();
+  std::optional<TerminalModeChange>& change = TerminalChange();
+  const TerminalChangeEnd changeEnd;
+  if (change && !change->Changes(STDIN_FILENO)) {
+    // Standard input no longer stands for the terminal that the line read changed (tests
+    // move it from one pseudo-terminal to the next): put that one back before this one
+    // is changed, as only one change can be in place at a time.
+    change.reset();
+  }
   if (::isatty(STDIN_FILENO) == 0) {
     // Piped or redirected input: one byte is the key, and the end of the input ends the
     // wait as well, so a scripted run never hangs here.
     static_cast<void>(input.TakeByte());
     return;
   }
-  const KeyWaitTerminalMode keyWaitMode(STDIN_FILENO);
+  if (change) {
+    change->Switch(TerminalMode::KeyByKey);
+  } else {
+    change.emplace(STDIN_FILENO, TerminalMode::KeyByKey);
+  }
   if (input.TakeByte()) {
     // The rest of that key's bytes (an escape sequence) must not spill into the shell.
     input.DiscardBuffered();

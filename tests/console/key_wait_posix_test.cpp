@@ -1,130 +1,30 @@
-// The key wait on a terminal: a pseudo-terminal stands in for the user's, its slave side
-// on standard input.
+// The line read and the key wait on a terminal: what the terminal shows, which key ends the
+// wait, and the settings it is left with. How signals and an abort leave the terminal is in
+// terminal_restore_posix_test.cpp.
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <pty.h>
-#include <sys/ioctl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <chrono>
-#include <csignal>
-#include <cstring>
-#include <future>
 #include <string>
 #include <thread>
 
 #include "console/console.hpp"
+#include "pseudo_terminal.hpp"
 #include "standard_stream_redirect.hpp"
 
 namespace codevault::console {
 namespace {
 
 using namespace std::chrono_literals;
+using test_support::PseudoTerminal;
+using test_support::Rescue;
+using test_support::SameSettings;
 using test_support::StandardStreamRedirect;
-
-// The settings as `stty -g` shows them.
-bool SameSettings(const termios& left, const termios& right) {
-  return left.c_iflag == right.c_iflag && left.c_oflag == right.c_oflag &&
-         left.c_cflag == right.c_cflag && left.c_lflag == right.c_lflag &&
-         std::memcmp(left.c_cc, right.c_cc, sizeof left.c_cc) == 0;
-}
+using test_support::WithTypingHidden;
 
 class KeyWaitOnTerminal : public ::testing::Test {
- public:
-  KeyWaitOnTerminal() {
-    if (::openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0) {
-      ADD_FAILURE() << "no pseudo-terminal";
-      return;
-    }
-    ::tcgetattr(slave_, &initialSettings_);
-  }
-  ~KeyWaitOnTerminal() override {
-    ::close(master_);
-    ::close(slave_);
-  }
-
-  termios Settings() const {
-    termios settings{};
-    ::tcgetattr(slave_, &settings);
-    return settings;
-  }
-
-  // True once the terminal is out of line mode, that is, the key wait has begun.
-  bool AwaitKeyWaitMode() const {
-    for (auto waited = 0ms; waited < 10s; waited += 1ms) {
-      if ((Settings().c_lflag & ICANON) == 0) {
-        return true;
-      }
-      std::this_thread::sleep_for(1ms);
-    }
-    return false;
-  }
-
-  void Type(std::string_view bytes) const {
-    static_cast<void>(::write(master_, bytes.data(), bytes.size()));
-  }
-
-  // What the terminal has shown, i.e. echoed, so far.
-  std::string Shown() const {
-    std::string shown;
-    pollfd request{master_, POLLIN, 0};
-    char chunk[256];
-    while (::poll(&request, 1, 0) > 0 && (request.revents & POLLIN) != 0) {
-      const ssize_t count = ::read(master_, chunk, sizeof chunk);
-      if (count <= 0) break;
-      shown.append(chunk, static_cast<std::size_t>(count));
-    }
-    return shown;
-  }
-
-  // The bytes still waiting in the terminal's input queue, that the shell would read next.
-  int LeftOver() const {
-    termios byteMode = Settings();
-    byteMode.c_lflag &= ~static_cast<tcflag_t>(ICANON);
-    ::tcsetattr(slave_, TCSANOW, &byteMode);
-    int count = 0;
-    ::ioctl(slave_, FIONREAD, &count);
-    ::tcsetattr(slave_, TCSANOW, &initialSettings_);
-    return count;
-  }
-
-  int master_ = -1;
-  int slave_ = -1;
-  termios initialSettings_{};
-};
-
-// Ends a key wait that the keys under test failed to end, so that the test fails rather
-// than hangs.
-class Rescue {
- public:
-  explicit Rescue(const KeyWaitOnTerminal& terminal)
-      : thread_([this, &terminal, finished = finished_.get_future()] {
-          if (finished.wait_for(5s) == std::future_status::timeout) {
-            needed_ = true;
-            terminal.Type("\n");
-          }
-        }) {}
-  Rescue(const Rescue&) = delete;
-  Rescue& operator=(const Rescue&) = delete;
-  ~Rescue() { Finish(); }
-
-  // True when the rescue had to end the wait.
-  bool Finish() {
-    if (thread_.joinable()) {
-      finished_.set_value();
-      thread_.join();
-    }
-    return needed_;
-  }
-
- private:
-  std::promise<void> finished_;
-  std::atomic<bool> needed_ = false;
-  std::thread thread_;
+ protected:
+  PseudoTerminal terminal_;
 };
 
 struct KeyCase {
@@ -138,23 +38,23 @@ void PrintTo(const KeyCase& keyCase, std::ostream* out) { *out << keyCase.name; 
 class KeyPress : public KeyWaitOnTerminal, public ::testing::WithParamInterface<KeyCase> {};
 
 TEST_P(KeyPress, EndsTheWaitTakesTheWholeKeyShowsNothingAndRestoresTheTerminal) {
-  const StandardStreamRedirect redirect(STDIN_FILENO, slave_);
-  Rescue rescue(*this);
+  const StandardStreamRedirect redirect(STDIN_FILENO, terminal_.Terminal());
+  Rescue rescue(terminal_);
   std::thread user([&] {
-    if (AwaitKeyWaitMode()) {
-      Type(GetParam().first);
+    if (terminal_.AwaitKeyWaitMode()) {
+      terminal_.Type(GetParam().first);
       std::this_thread::sleep_for(5ms);
-      Type(GetParam().second);
+      terminal_.Type(GetParam().second);
     }
   });
   WaitForKey();
   user.join();
   ASSERT_FALSE(rescue.Finish()) << "the key did not end the wait";
-  EXPECT_TRUE(SameSettings(Settings(), initialSettings_));
-  EXPECT_EQ(Shown(), "");
-  EXPECT_EQ(LeftOver(), 0);
+  EXPECT_TRUE(SameSettings(terminal_.Settings(), terminal_.InitialSettings()));
+  EXPECT_EQ(terminal_.Shown(), "");
+  EXPECT_EQ(terminal_.LeftOver(), 0);
   // Nor is any of the key's bytes left for the next read in the program.
-  Type("next\n");
+  terminal_.Type("next\n");
   EXPECT_EQ(ReadLine(), u"next");
 }
 
@@ -165,87 +65,93 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyCase{"F5", "\x1b[15~", ""}, KeyCase{"ArrowSplitInTransit", "\x1b", "[B"}),
     [](const ::testing::TestParamInfo<KeyCase>& entry) { return std::string(entry.param.name); });
 
-TEST_F(KeyWaitOnTerminal, AKeyTypedAheadEndsTheWaitAtOnce) {
-  const StandardStreamRedirect redirect(STDIN_FILENO, slave_);
-  Type("k");
-  Rescue rescue(*this);  // a flushed key leaves the wait to the rescue
-  WaitForKey();
-  EXPECT_FALSE(rescue.Finish());
-  Shown();
-  EXPECT_TRUE(SameSettings(Settings(), initialSettings_));
-}
-
-// A child process waits for the key, so that signals can arrive during the wait.
-class KeyWaitInChild : public KeyWaitOnTerminal {
- protected:
-  pid_t StartWaitingChild() {
-    const pid_t child = ::fork();
-    if (child == 0) {
-      const rlimit noCoreFile{0, 0};
-      ::setrlimit(RLIMIT_CORE, &noCoreFile);
-      // A group of its own whose parent is in another group of the same session: job
-      // control signals then stop it rather than being discarded.
-      ::setpgid(0, 0);
-      ::dup2(slave_, STDIN_FILENO);
-      try {
-        WaitForKey();
-      } catch (...) {
-        ::_exit(2);
-      }
-      ::_exit(0);
-    }
-    return child;
-  }
-
-  static int WaitFor(pid_t child, int options = 0) {
-    int status = 0;
-    ::waitpid(child, &status, options);
-    return status;
-  }
+// A key pressed after the line, while the program derives the key, on terminals that echo
+// in different ways.
+struct TypedAheadCase {
+  const char* name;
+  tcflag_t echoFlags;     // the terminal's ECHO and ECHONL at the start
+  std::string lineShown;  // what the terminal shows of the typed line
+  std::string key;
 };
 
-class SignalDuringKeyWait : public KeyWaitInChild, public ::testing::WithParamInterface<int> {};
+void PrintTo(const TypedAheadCase& entry, std::ostream* out) { *out << entry.name; }
 
-TEST_P(SignalDuringKeyWait, RestoresTheTerminalThenEndsAsTheSignalWould) {
-  const int signalNumber = GetParam();
-  const pid_t child = StartWaitingChild();
-  ASSERT_GT(child, 0);
-  const bool waiting = AwaitKeyWaitMode();
-  ::kill(child, waiting ? signalNumber : SIGKILL);
-  const int status = WaitFor(child);
-  ASSERT_TRUE(waiting);
-  ASSERT_TRUE(WIFSIGNALED(status));
-  EXPECT_EQ(WTERMSIG(status), signalNumber);
-  EXPECT_TRUE(SameSettings(Settings(), initialSettings_));
+class KeyTypedAfterTheLine : public KeyWaitOnTerminal,
+                             public ::testing::WithParamInterface<TypedAheadCase> {};
+
+TEST_P(KeyTypedAfterTheLine, IsNotShownEndsTheWaitAtOnceAndTheTerminalIsPutBack) {
+  terminal_.SetInitialEcho(GetParam().echoFlags);
+  const StandardStreamRedirect redirect(STDIN_FILENO, terminal_.Terminal());
+  terminal_.Type("604817\r");
+  ASSERT_EQ(ReadLine(), u"604817");
+  // Still line mode, so that a partly typed line is kept; only the echo is off.
+  EXPECT_TRUE(SameSettings(terminal_.Settings(), WithTypingHidden(terminal_.InitialSettings())));
+
+  terminal_.Type(GetParam().key);
+  Rescue rescue(terminal_);  // a key flushed or still held in the line leaves it to the rescue
+  WaitForKey();
+  EXPECT_FALSE(rescue.Finish()) << "the key typed ahead did not end the wait";
+  EXPECT_EQ(terminal_.Shown(), GetParam().lineShown);
+  EXPECT_TRUE(SameSettings(terminal_.Settings(), terminal_.InitialSettings()));
+  EXPECT_EQ(terminal_.LeftOver(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, SignalDuringKeyWait,
-                         testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT),
-                         [](const ::testing::TestParamInfo<int>& entry) {
-                           return std::string(sigabbrev_np(entry.param));
-                         });
+// Enter sends CR; the terminal hands it over as LF and echoes CR LF. ECHONL echoes that LF
+// even without ECHO.
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeyTypedAfterTheLine,
+    testing::Values(TypedAheadCase{"Letter", ECHO, "604817\r\n", "k"},
+                    TypedAheadCase{"ArrowUp", ECHO, "604817\r\n", "\x1b[A"},
+                    TypedAheadCase{"EnterWhereLineEndsEchoToo", ECHO | ECHONL, "604817\r\n", "\r"},
+                    TypedAheadCase{"LetterWhereNothingEchoes", 0, "", "k"},
+                    TypedAheadCase{"EnterWhereOnlyLineEndsEcho", ECHONL, "\r\n", "\r"}),
+    [](const ::testing::TestParamInfo<TypedAheadCase>& entry) {
+      return std::string(entry.param.name);
+    });
 
-TEST_F(KeyWaitInChild, StopRestoresTheTerminalAndContinueResumesTheWait) {
-  const pid_t child = StartWaitingChild();
-  ASSERT_GT(child, 0);
-  if (!AwaitKeyWaitMode()) {
-    ::kill(child, SIGKILL);
-    WaitFor(child);
-    FAIL() << "the wait never began";
+TEST_F(KeyWaitOnTerminal, AFurtherLineReadShowsTypingForItsLineAndHidesItAfter) {
+  const StandardStreamRedirect redirect(STDIN_FILENO, terminal_.Terminal());
+  terminal_.Type("first\r");
+  ASSERT_EQ(ReadLine(), u"first");
+  // Typed only once the read has shown typing again: else the echo could not tell.
+  std::thread user([&] {
+    static_cast<void>(terminal_.AwaitTypingShown());
+    terminal_.Type("second\r");
+  });
+  EXPECT_EQ(ReadLine(), u"second");
+  user.join();
+  EXPECT_TRUE(SameSettings(terminal_.Settings(), WithTypingHidden(terminal_.InitialSettings())));
+  terminal_.Type("k");
+  Rescue rescue(terminal_);
+  WaitForKey();
+  EXPECT_FALSE(rescue.Finish()) << "the key typed ahead did not end the wait";
+  EXPECT_EQ(terminal_.Shown(), "first\r\nsecond\r\n");
+  EXPECT_TRUE(SameSettings(terminal_.Settings(), terminal_.InitialSettings()));
+}
+
+TEST(KeyWaitOnAnotherTerminal, LeavesTheTerminalOfTheLineAsItWasAndWaitsOnTheNewOne) {
+  // The line read hides typing on the first terminal; the wait then finds standard input on
+  // another one, as when the program's input is moved between the two.
+  PseudoTerminal lineTerminal;
+  PseudoTerminal keyTerminal;
+  {
+    const StandardStreamRedirect redirect(STDIN_FILENO, lineTerminal.Terminal());
+    lineTerminal.Type("604817\r");
+    ASSERT_EQ(ReadLine(), u"604817");
   }
-  ::kill(child, SIGTSTP);
-  const int stopped = WaitFor(child, WUNTRACED);
-  EXPECT_TRUE(WIFSTOPPED(stopped));
-  EXPECT_TRUE(SameSettings(Settings(), initialSettings_));
-
-  ::kill(child, SIGCONT);
-  const bool waitingAgain = AwaitKeyWaitMode();
-  Type("x");
-  const int ended = WaitFor(child);
-  EXPECT_TRUE(waitingAgain);
-  ASSERT_TRUE(WIFEXITED(ended));
-  EXPECT_EQ(WEXITSTATUS(ended), 0);
-  EXPECT_TRUE(SameSettings(Settings(), initialSettings_));
+  const StandardStreamRedirect redirect(STDIN_FILENO, keyTerminal.Terminal());
+  Rescue rescue(keyTerminal);
+  std::thread user([&] {
+    if (keyTerminal.AwaitKeyWaitMode()) {
+      keyTerminal.Type("x");
+    }
+  });
+  WaitForKey();
+  user.join();
+  EXPECT_FALSE(rescue.Finish()) << "the key did not end the wait";
+  EXPECT_TRUE(SameSettings(lineTerminal.Settings(), lineTerminal.InitialSettings()));
+  EXPECT_TRUE(SameSettings(keyTerminal.Settings(), keyTerminal.InitialSettings()));
+  EXPECT_EQ(keyTerminal.Shown(), "");
 }
 
 }  // namespace

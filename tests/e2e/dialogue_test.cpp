@@ -118,6 +118,76 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(entry.param.name);
     });
 
+// What reaches the program while it derives the key, after the code's line.
+enum class DuringDerivation { Key, InterruptKey, TerminateSignal, HangUpSignal };
+
+struct DerivationCase {
+  const char* name;
+  DuringDerivation input;
+  int endingSignal;  // 0 when the program is to end normally
+};
+
+void PrintTo(const DerivationCase& entry, std::ostream* out) { *out << entry.name; }
+
+class InputDuringTheDerivation : public ::testing::TestWithParam<DerivationCase> {};
+
+TEST_P(InputDuringTheDerivation, ShowsNothingOfItAndLeavesTheTerminalAsItWas) {
+  const DerivationCase& run = GetParam();
+  TerminalRun program(Program);
+  const auto shown = [](const std::string& line) { return line + "\r\r\n"; };
+
+  ASSERT_TRUE(program.AwaitTranscriptEnding(AsciiBytes(PromptText))) << program.Transcript();
+  program.Type(RightCode + "\r");
+  const std::string lineShown = RightCode + "\r\n";
+  ASSERT_TRUE(program.AwaitTranscriptEnding(lineShown)) << program.Transcript();
+  // Typing is hidden once the line has been read. A program that never hides it gets the
+  // input after a moment all the same, still well within the derivation.
+  static_cast<void>(program.AwaitTypingHidden(std::chrono::milliseconds(300)));
+  switch (run.input) {
+    case DuringDerivation::Key:
+      program.Type("k");
+      break;
+    case DuringDerivation::InterruptKey:
+      program.Type("\x03");  // Ctrl+C
+      break;
+    case DuringDerivation::TerminateSignal:
+      program.Signal(SIGTERM);
+      break;
+    case DuringDerivation::HangUpSignal:
+      program.Signal(SIGHUP);
+      break;
+  }
+
+  std::string expected = shown(AsciiBytes(IntroText)) + AsciiBytes(PromptText) + lineShown;
+  if (run.endingSignal == 0) {
+    // The key typed ahead ends the wait: no further key is typed.
+    const std::string closing = shown(AsciiBytes(ClosingText));
+    ASSERT_TRUE(program.AwaitTranscriptEnding(closing)) << program.Transcript();
+    const std::optional<int> status = program.AwaitExit(std::chrono::seconds(10));
+    ASSERT_TRUE(status) << "still waiting for a key";
+    EXPECT_TRUE(ExitedNormally(status)) << *status;
+    expected += shown(ResultLine()) + closing;
+  } else {
+    const std::optional<int> status = program.AwaitExit();
+    ASSERT_TRUE(status) << "still running";
+    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == run.endingSignal) << *status;
+  }
+  EXPECT_EQ(program.Transcript(), expected);
+  EXPECT_TRUE(SameSettings(program.Settings(), program.InitialSettings()));
+  EXPECT_EQ(program.LeftOverInput(), 0);
+}
+
+// Only the key runs the derivation to its end; the signals end the program during it.
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, InputDuringTheDerivation,
+    ::testing::Values(DerivationCase{"Key", DuringDerivation::Key, 0},
+                      DerivationCase{"InterruptKey", DuringDerivation::InterruptKey, SIGINT},
+                      DerivationCase{"TerminateSignal", DuringDerivation::TerminateSignal, SIGTERM},
+                      DerivationCase{"HangUpSignal", DuringDerivation::HangUpSignal, SIGHUP}),
+    [](const ::testing::TestParamInfo<DerivationCase>& entry) {
+      return std::string(entry.param.name);
+    });
+
 // Address Sanitizer's shadow memory and quarantine would swamp the figure.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool UnderAddressSanitizer = true;

@@ -143,6 +143,20 @@ bool TerminalRun::AwaitKeyWaitMode() const {
   return true;
 }
 
+bool TerminalRun::AwaitTypingHidden(std::chrono::milliseconds limit) const {
+  const auto deadline = Clock::now() + limit;
+  for (;;) {
+    const tcflag_t flags = Settings().c_lflag;
+    if ((flags & ICANON) != 0 && (flags & ECHO) == 0) {
+      return true;
+    }
+    if (Clock::now() >= deadline) {
+      return false;
+    }
+    std::this_thread::sleep_for(1ms);
+  }
+}
+
 void TerminalRun::Type(std::string_view keys) const {
   static_cast<void>(::write(master_, keys.data(), keys.size()));
 }

@@ -39,6 +39,9 @@ class TerminalRun {
   bool AwaitTranscriptEnding(std::string_view ending);
   // True once the terminal is out of line mode, as the key wait sets it.
   bool AwaitKeyWaitMode() const;
+  // True once the terminal is in line mode without echo, as the program leaves it from the
+  // line read to the key wait; false when that has not come within the limit.
+  bool AwaitTypingHidden(std::chrono::milliseconds limit) const;
 
   void Type(std::string_view keys) const;
   void Signal(int signalNumber) const;
