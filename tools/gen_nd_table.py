@@ -92,6 +92,8 @@ def main():
     parser.add_argument("--unicode-version", help="override the version read beside --data")
     parser.add_argument("--check", action="store_true", help="only compare with --output")
     args = parser.parse_args()
+    if not args.data.is_file():
+        sys.exit(f"{args.data} not found: install Debian's unicode-data or give --data")
 
     version = args.unicode_version or read_unicode_version(args.data)
     text = render(merge_into_ranges(read_nd_code_points(args.data)), version)

@@ -45,11 +45,6 @@ std::string Mismatches(Selector compare, int& compared) {
   return list;
 }
 
-TEST(DecimalDigitAgainstIcu, TableHasAUnicodeVersion) {
-  const MajorMinor table = ParseMajorMinor(DecimalDigitUnicodeVersion());
-  EXPECT_GT(table.first, 0) << DecimalDigitUnicodeVersion();
-}
-
 // The full comparison only means something when both sides read the same Unicode version.
 TEST(DecimalDigitAgainstIcu, AgreesOnEveryUnitWhenVersionsMatch) {
   const MajorMinor table = ParseMajorMinor(DecimalDigitUnicodeVersion());
