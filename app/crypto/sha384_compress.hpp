@@ -92,7 +92,9 @@ CODEVAULT_ALWAYS_INLINE const std::uint64_t* LaneRoundConstants() {
 
 template <class W>
 CODEVAULT_ALWAYS_INLINE void Broadcast(W& lanes, std::uint64_t word) {
-  lanes = W{} + word;
+  std::array<std::uint64_t, LaneCount<W>> words{};
+  words.fill(word);
+  std::memcpy(&lanes, words.data(), sizeof(W));
 }
 
 template <class W>
@@ -100,13 +102,13 @@ CODEVAULT_ALWAYS_INLINE void LoadLanes(W& lanes, const std::uint64_t* words) {
   std::memcpy(&lanes, words, sizeof(W));
 }
 
-// Makes the optimiser assume that anything may have changed the object since it was
+// Makes the optimiser assume that the object may have changed in any way since it was
 // last written, so it cannot see that every lane and every batch hashes the same value:
 // else it could compute one digest for all of them, or move a batch out of the loop that
 // repeats it. Costs no instructions, only the reloads of the object.
 template <class T>
 CODEVAULT_ALWAYS_INLINE void HideFromOptimiser(T& object) {
-  asm volatile("" : : "r"(&object) : "memory");
+  asm volatile("" : "+m"(object));
 }
 
 // Byte i of every little-endian 64-bit lane from byte i + Bytes of the same lane.
@@ -293,9 +295,10 @@ CODEVAULT_ALWAYS_INLINE std::uint64_t FoldBatches(const ValueWords& value, int c
   W sum{};
   for (; done + BatchSize <= count; done += BatchSize) {
     // Separate objects, not an array of them: the compilers keep a small object's words
-    // in registers, but leave a large one in memory.
-    Block<W> first{};
-    Block<W> second{};
+    // in registers, but leave a large one in memory. Left uninitialised: StartValueBlock
+    // writes every word, and clearing them first would cost stores in the hot loop.
+    Block<W> first;   // NOLINT(cppcoreguidelines-pro-type-member-init)
+    Block<W> second;  // NOLINT(cppcoreguidelines-pro-type-member-init)
     StartValueBlock(first, copies);
     if constexpr (Streams == 1) {
       RunRounds(first);
