@@ -13,15 +13,6 @@ namespace {
 // Fastest first.
 constexpr std::array<const Kernel*, 3> Kernels = {&Avx512Kernel, &Avx2Kernel, &PortableKernel};
 
-const Kernel* FindKernel(Sha384Kernel kind) {
-  for (const Kernel* kernel : Kernels) {
-    if (kernel->kind == kind && kernel->available()) {
-      return kernel;
-    }
-  }
-  return nullptr;
-}
-
 // Once per process: the check computes a few dozen digests.
 const Kernel& ChosenKernel() {
   static const Kernel& chosen = ChooseKernel(Kernels);
@@ -45,6 +36,15 @@ Sha384Digest BytesOf(const ValueWords& words) {
 }
 
 }  // namespace
+
+const Kernel* FindKernel(Sha384Kernel kind) {
+  for (const Kernel* kernel : Kernels) {
+    if (kernel->kind == kind && kernel->available()) {
+      return kernel;
+    }
+  }
+  return nullptr;
+}
 
 bool PassesKnownAnswerCheck(const Kernel& kernel) {
   // Any fixed value will do; these are the first digest words of SHA-384("abc").

@@ -316,12 +316,4 @@ CODEVAULT_ALWAYS_INLINE std::uint64_t FoldBatches(const ValueWords& value, int c
   return fold;
 }
 
-CODEVAULT_ALWAYS_INLINE std::uint64_t FoldWords(const ValueWords& words) {
-  std::uint64_t fold = 0;
-  for (const std::uint64_t word : words) {
-    fold += word;
-  }
-  return fold;
-}
-
 }  // namespace codevault::crypto::sha384

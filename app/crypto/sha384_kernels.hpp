@@ -44,6 +44,9 @@ CODEVAULT_ALWAYS_INLINE void StoreBigEndian(std::uint64_t word, std::uint8_t* by
 ValueWords HashBytes(std::span<const std::uint8_t> data);
 ValueWords HashValue(const ValueWords& value);
 
+// The kernel of that kind, or null where this processor lacks its instructions.
+const Kernel* FindKernel(Sha384Kernel kind);
+
 // Whether the kernel agrees with the portable one on the digests of a fixed value, in a
 // batch that fills each of its widths and leaves a remainder.
 bool PassesKnownAnswerCheck(const Kernel& kernel);

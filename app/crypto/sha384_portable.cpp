@@ -138,6 +138,14 @@ CODEVAULT_ALWAYS_INLINE ValueWords ScheduledHashValue(const ValueWords& value) {
   return digest;
 }
 
+std::uint64_t FoldWords(const ValueWords& words) {
+  std::uint64_t fold = 0;
+  for (const std::uint64_t word : words) {
+    fold += word;
+  }
+  return fold;
+}
+
 std::uint64_t PortableFold(const ValueWords& value, int count) {
   std::uint64_t fold = 0;
   ValueWords copy = value;

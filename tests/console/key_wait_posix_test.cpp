@@ -60,9 +60,9 @@ TEST_P(KeyPress, EndsTheWaitTakesTheWholeKeyShowsNothingAndRestoresTheTerminal) 
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, KeyPress,
-    testing::Values(KeyCase{"Letter", "x", ""}, KeyCase{"Enter", "\r", ""},
-                    KeyCase{"ControlS", "\x13", ""}, KeyCase{"ArrowUp", "\x1b[A", ""},
-                    KeyCase{"F5", "\x1b[15~", ""}, KeyCase{"ArrowSplitInTransit", "\x1b", "[B"}),
+    ::testing::Values(KeyCase{"Letter", "x", ""}, KeyCase{"Enter", "\r", ""},
+                      KeyCase{"ControlS", "\x13", ""}, KeyCase{"ArrowUp", "\x1b[A", ""},
+                      KeyCase{"F5", "\x1b[15~", ""}, KeyCase{"ArrowSplitInTransit", "\x1b", "[B"}),
     [](const ::testing::TestParamInfo<KeyCase>& entry) { return std::string(entry.param.name); });
 
 // A key pressed after the line, while the program derives the key, on terminals that echo
@@ -98,16 +98,17 @@ TEST_P(KeyTypedAfterTheLine, IsNotShownEndsTheWaitAtOnceAndTheTerminalIsPutBack)
 
 // Enter sends CR; the terminal hands it over as LF and echoes CR LF. ECHONL echoes that LF
 // even without ECHO.
-INSTANTIATE_TEST_SUITE_P(
-    Keys, KeyTypedAfterTheLine,
-    testing::Values(TypedAheadCase{"Letter", ECHO, "604817\r\n", "k"},
-                    TypedAheadCase{"ArrowUp", ECHO, "604817\r\n", "\x1b[A"},
-                    TypedAheadCase{"EnterWhereLineEndsEchoToo", ECHO | ECHONL, "604817\r\n", "\r"},
-                    TypedAheadCase{"LetterWhereNothingEchoes", 0, "", "k"},
-                    TypedAheadCase{"EnterWhereOnlyLineEndsEcho", ECHONL, "\r\n", "\r"}),
-    [](const ::testing::TestParamInfo<TypedAheadCase>& entry) {
-      return std::string(entry.param.name);
-    });
+INSTANTIATE_TEST_SUITE_P(Keys, KeyTypedAfterTheLine,
+                         ::testing::Values(TypedAheadCase{"Letter", ECHO, "604817\r\n", "k"},
+                                           TypedAheadCase{"ArrowUp", ECHO, "604817\r\n", "\x1b[A"},
+                                           TypedAheadCase{"EnterWhereLineEndsEchoToo",
+                                                          ECHO | ECHONL, "604817\r\n", "\r"},
+                                           TypedAheadCase{"LetterWhereNothingEchoes", 0, "", "k"},
+                                           TypedAheadCase{"EnterWhereOnlyLineEndsEcho", ECHONL,
+                                                          "\r\n", "\r"}),
+                         [](const ::testing::TestParamInfo<TypedAheadCase>& entry) {
+                           return std::string(entry.param.name);
+                         });
 
 TEST_F(KeyWaitOnTerminal, AFurtherLineReadShowsTypingForItsLineAndHidesItAfter) {
   const StandardStreamRedirect redirect(STDIN_FILENO, terminal_.Terminal());

@@ -8,11 +8,12 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstring>
 #include <future>
 #include <string>
 #include <string_view>
 #include <thread>
+
+#include "support/terminal_settings.hpp"
 
 // A pseudo-terminal that stands in for the user's: the tests put its terminal side on
 // standard input, type on the other side and read there what the terminal shows.
@@ -20,12 +21,7 @@ namespace codevault::console::test_support {
 
 using namespace std::chrono_literals;
 
-// The settings as `stty -g` shows them.
-inline bool SameSettings(const termios& left, const termios& right) {
-  return left.c_iflag == right.c_iflag && left.c_oflag == right.c_oflag &&
-         left.c_cflag == right.c_cflag && left.c_lflag == right.c_lflag &&
-         std::memcmp(left.c_cc, right.c_cc, sizeof left.c_cc) == 0;
-}
+using codevault::testing::SameSettings;
 
 constexpr tcflag_t EchoFlags = ECHO | ECHONL;
 

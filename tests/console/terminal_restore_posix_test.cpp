@@ -153,8 +153,8 @@ TEST_P(SignalAfterTheLine, RestoresTheTerminalThenEndsAsTheSignalWould) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, SignalAfterTheLine,
-                         testing::Combine(testing::Values(Phase::TypingHidden, Phase::KeyWait),
-                                          testing::ValuesIn(EndingSignals)),
+                         ::testing::Combine(::testing::Values(Phase::TypingHidden, Phase::KeyWait),
+                                            ::testing::ValuesIn(EndingSignals)),
                          [](const ::testing::TestParamInfo<std::tuple<Phase, int>>& entry) {
                            return NameOf(std::get<0>(entry.param)) +
                                   sigabbrev_np(std::get<1>(entry.param));
@@ -188,7 +188,7 @@ TEST_P(StopAfterTheLine, RestoresTheTerminalWhileStoppedAndContinueResumesThePha
 }
 
 INSTANTIATE_TEST_SUITE_P(Phases, StopAfterTheLine,
-                         testing::Values(Phase::TypingHidden, Phase::KeyWait),
+                         ::testing::Values(Phase::TypingHidden, Phase::KeyWait),
                          [](const ::testing::TestParamInfo<Phase>& entry) {
                            return NameOf(entry.param);
                          });

@@ -150,12 +150,7 @@ TEST_P(Sha384KernelTest, StartsEveryDigestFromTheInitialState) {
 }
 
 TEST_P(Sha384KernelTest, PassesTheKnownAnswerCheck) {
-  for (const sha384::Kernel* kernel :
-       {&sha384::PortableKernel, &sha384::Avx2Kernel, &sha384::Avx512Kernel}) {
-    if (kernel->kind == GetParam()) {
-      EXPECT_TRUE(sha384::PassesKnownAnswerCheck(*kernel));
-    }
-  }
+  EXPECT_TRUE(sha384::PassesKnownAnswerCheck(*sha384::FindKernel(GetParam())));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kernels, Sha384KernelTest, ::testing::ValuesIn(AllSha384Kernels),

@@ -35,6 +35,9 @@ std::string ResultLine() {
 
 std::string FailureLine() { return AsciiBytes(FailureText); }
 
+// A line as the terminal shows it: it turns the CR LF the program writes into CR CR LF.
+std::string ShownLine(const std::string& line) { return line + "\r\r\n"; }
+
 bool ExitedNormally(std::optional<int> status) {
   return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
 }
@@ -58,12 +61,10 @@ class TerminalDialogue : public ::testing::TestWithParam<TerminalCase> {};
 TEST_P(TerminalDialogue, RunsOnceWaitsForAKeyAndLeavesTheTerminalAsItWas) {
   const TerminalCase& run = GetParam();
   TerminalRun program(Program);
-  // The terminal turns each line end the program writes, CR LF, into CR CR LF.
-  const auto shown = [](const std::string& line) { return line + "\r\r\n"; };
 
   ASSERT_TRUE(program.AwaitTranscriptEnding(AsciiBytes(PromptText))) << program.Transcript();
   program.Type(run.typed);
-  const std::string closing = shown(AsciiBytes(ClosingText));
+  const std::string closing = ShownLine(AsciiBytes(ClosingText));
   ASSERT_TRUE(program.AwaitTranscriptEnding(closing)) << program.Transcript();
   ASSERT_TRUE(program.AwaitKeyWaitMode());
   EXPECT_FALSE(program.AwaitExit(std::chrono::milliseconds(100))) << "ended without a key";
@@ -94,8 +95,9 @@ TEST_P(TerminalDialogue, RunsOnceWaitsForAKeyAndLeavesTheTerminalAsItWas) {
   }
 
   // The typed code stands on the prompt's line; nothing of the key is shown.
-  EXPECT_EQ(program.Transcript(), shown(AsciiBytes(IntroText)) + AsciiBytes(PromptText) + run.echo +
-                                      shown(run.opens ? ResultLine() : FailureLine()) + closing);
+  EXPECT_EQ(program.Transcript(),
+            ShownLine(AsciiBytes(IntroText)) + AsciiBytes(PromptText) + run.echo +
+                ShownLine(run.opens ? ResultLine() : FailureLine()) + closing);
   EXPECT_TRUE(SameSettings(program.Settings(), program.InitialSettings()));
   EXPECT_EQ(program.LeftOverInput(), 0);
 }
@@ -134,7 +136,6 @@ class InputDuringTheDerivation : public ::testing::TestWithParam<DerivationCase>
 TEST_P(InputDuringTheDerivation, ShowsNothingOfItAndLeavesTheTerminalAsItWas) {
   const DerivationCase& run = GetParam();
   TerminalRun program(Program);
-  const auto shown = [](const std::string& line) { return line + "\r\r\n"; };
 
   ASSERT_TRUE(program.AwaitTranscriptEnding(AsciiBytes(PromptText))) << program.Transcript();
   program.Type(RightCode + "\r");
@@ -158,15 +159,15 @@ TEST_P(InputDuringTheDerivation, ShowsNothingOfItAndLeavesTheTerminalAsItWas) {
       break;
   }
 
-  std::string expected = shown(AsciiBytes(IntroText)) + AsciiBytes(PromptText) + lineShown;
+  std::string expected = ShownLine(AsciiBytes(IntroText)) + AsciiBytes(PromptText) + lineShown;
   if (run.endingSignal == 0) {
     // The key typed ahead ends the wait: no further key is typed.
-    const std::string closing = shown(AsciiBytes(ClosingText));
+    const std::string closing = ShownLine(AsciiBytes(ClosingText));
     ASSERT_TRUE(program.AwaitTranscriptEnding(closing)) << program.Transcript();
     const std::optional<int> status = program.AwaitExit(std::chrono::seconds(10));
     ASSERT_TRUE(status) << "still waiting for a key";
     EXPECT_TRUE(ExitedNormally(status)) << *status;
-    expected += shown(ResultLine()) + closing;
+    expected += ShownLine(ResultLine()) + closing;
   } else {
     const std::optional<int> status = program.AwaitExit();
     ASSERT_TRUE(status) << "still running";
@@ -206,7 +207,7 @@ TEST(ProgramMemory, AnAttemptPeaksUnderEightMiB) {
   TerminalRun program(Program);
   ASSERT_TRUE(program.AwaitTranscriptEnding(AsciiBytes(PromptText))) << program.Transcript();
   program.Type(RightCode + "\r");
-  ASSERT_TRUE(program.AwaitTranscriptEnding(AsciiBytes(ClosingText) + "\r\r\n"))
+  ASSERT_TRUE(program.AwaitTranscriptEnding(ShownLine(AsciiBytes(ClosingText))))
       << program.Transcript();
   ASSERT_TRUE(program.AwaitKeyWaitMode());
   const std::optional<long> peak = program.PeakResidentKiB();

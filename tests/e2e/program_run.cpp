@@ -11,7 +11,6 @@
 
 #include <array>
 #include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -74,12 +73,6 @@ void KillAndReap(pid_t child) {
 }
 
 }  // namespace
-
-bool SameSettings(const termios& left, const termios& right) {
-  return left.c_iflag == right.c_iflag && left.c_oflag == right.c_oflag &&
-         left.c_cflag == right.c_cflag && left.c_lflag == right.c_lflag &&
-         std::memcmp(left.c_cc, right.c_cc, sizeof left.c_cc) == 0;
-}
 
 TerminalRun::TerminalRun(const std::string& program) {
   if (::openpty(&master_, &terminal_, nullptr, nullptr, nullptr) != 0) {

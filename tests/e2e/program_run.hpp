@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/terminal_settings.hpp"
+
 // Runs of the built program as a user or a script would start it. Every wait has a time
 // limit, and a program still running when its run object goes is killed: a test never
 // hangs on it.
@@ -67,7 +69,6 @@ class TerminalRun {
   std::string transcript_;
 };
 
-// The settings as `stty -g` shows them.
-bool SameSettings(const termios& left, const termios& right);
+using testing::SameSettings;
 
 }  // namespace codevault::e2e
