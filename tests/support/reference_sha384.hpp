@@ -47,4 +47,13 @@ inline std::uint64_t ReferenceDiscardedSum(std::span<const std::uint8_t> input, 
   return sum;
 }
 
+// What one attempt's derivation over `input` adds to DiscardedDigestSum. The figures are
+// written here, not taken from the program: every attempt must cost 100,000 chained
+// digests and 100 dropped digests per link, whatever the code.
+inline std::uint64_t ReferenceAttemptDiscardedSum(std::span<const std::uint8_t> input) {
+  constexpr int chainLinks = 100'000;
+  constexpr int droppedPerLink = 100;
+  return ReferenceDiscardedSum(input, chainLinks, droppedPerLink);
+}
+
 }  // namespace codevault::testing

@@ -15,6 +15,7 @@ namespace {
 
 using testing::AsBytes;
 using testing::FromHex;
+using testing::ReferenceAttemptDiscardedSum;
 using testing::ReferenceDiscardedSum;
 
 std::vector<std::uint8_t> ToVector(const crypto::Sha384Digest& d) { return {d.begin(), d.end()}; }
@@ -105,8 +106,7 @@ TEST_P(DeriveKeyTest, FullChainMatchesReferenceAndDoesTheFullWork) {
   Vault vault;
   for (const auto& c : cases) {
     const std::string utf8 = text::EncodeUtf8(c.code);
-    const std::uint64_t expectedSum = ReferenceDiscardedSum(
-        AsBytes(utf8), Vault::KeyDerivationRounds, Vault::DiscardedHashesPerRound);
+    const std::uint64_t expectedSum = ReferenceAttemptDiscardedSum(AsBytes(utf8));
     const std::uint64_t before = Vault::Hasher().DiscardedDigestSum();
     EXPECT_EQ(ToVector(vault.DeriveKey(c.code)), FromHex(c.hex));
     EXPECT_EQ(Vault::Hasher().DiscardedDigestSum() - before, expectedSum);

@@ -66,8 +66,7 @@ TEST_F(UnlockTest, ACodeOfTheWrongFormLeavesAnOpenedMessageInPlace) {
   const std::uint64_t before = Vault::Hasher().DiscardedDigestSum();
   EXPECT_FALSE(vault_.TryUnlock(u"60481"));
   EXPECT_EQ(Vault::Hasher().DiscardedDigestSum() - before,
-            testing::ReferenceDiscardedSum(testing::AsBytes("60481"), Vault::KeyDerivationRounds,
-                                           Vault::DiscardedHashesPerRound))
+            testing::ReferenceAttemptDiscardedSum(testing::AsBytes("60481")))
       << "the whole derivation runs before the form is tested";
   EXPECT_EQ(vault_.GetMessageText(), std::u16string(BuiltInMessage.begin(), BuiltInMessage.end()));
 }
