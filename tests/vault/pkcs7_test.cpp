@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
+#include <string>
 
 #include "crypto/crypto_error.hpp"
 
@@ -11,54 +13,58 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// A block of fifteen 'A's followed by the given tail, right-aligned into 16 bytes.
-Bytes BlockEndingWith(const Bytes& tail) {
-  Bytes block(16, 'A');
-  std::copy(tail.rbegin(), tail.rend(), block.rbegin());
-  return block;
+// `length` bytes of 'x' that end in `tail`.
+Bytes BlocksEndingWith(std::size_t length, const Bytes& tail) {
+  Bytes blocks(length, 'x');
+  std::copy(tail.rbegin(), tail.rend(), blocks.rbegin());
+  return blocks;
+}
+
+// Sixteen bytes of 16 with the first one changed to 15.
+Bytes SixteenWithOneBad() {
+  Bytes tail(16, 0x10);
+  tail[0] = 0x0F;
+  return tail;
 }
 
 struct PaddingCase {
   const char* name;
-  Bytes lastBlock;
+  Bytes blocks;
   int expectedLength;  // -1: rejected
 };
+
+void PrintTo(const PaddingCase& c, std::ostream* out) { *out << c.name; }
 
 class Pkcs7Test : public ::testing::TestWithParam<PaddingCase> {};
 
 TEST_P(Pkcs7Test, RemovesValidPaddingAndRejectsEverythingElse) {
   const PaddingCase& c = GetParam();
-  Bytes data = c.lastBlock;
-  data.insert(data.begin(), 16, 'x');  // a first block that must survive untouched
+  Bytes data = c.blocks;
   if (c.expectedLength < 0) {
-    const Bytes before = data;
     EXPECT_THROW(RemovePkcs7Padding(data), CryptoError);
-    EXPECT_EQ(data, before);
+    EXPECT_EQ(data, c.blocks);
   } else {
     RemovePkcs7Padding(data);
-    ASSERT_EQ(data.size(), static_cast<std::size_t>(c.expectedLength));
-    EXPECT_EQ(Bytes(data.begin(), data.begin() + 16), Bytes(16, 'x'));
+    EXPECT_EQ(data, Bytes(c.blocks.begin(), c.blocks.begin() + c.expectedLength));
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Paddings, Pkcs7Test,
-    ::testing::Values(PaddingCase{"one", BlockEndingWith({0x01}), 31},
-                      PaddingCase{"one_after_twos", BlockEndingWith({0x02, 0x02, 0x01}), 31},
-                      PaddingCase{"three", BlockEndingWith({0x03, 0x03, 0x03}), 29},
-                      PaddingCase{"whole_block", Bytes(16, 0x10), 16},
-                      PaddingCase{"zero", BlockEndingWith({0x00}), -1},
-                      PaddingCase{"seventeen", BlockEndingWith({0x11}), -1},
-                      PaddingCase{"high", BlockEndingWith({0xFF}), -1},
-                      PaddingCase{"three_with_bad_first", BlockEndingWith({0x04, 0x03, 0x03}), -1},
-                      PaddingCase{"three_with_bad_middle", BlockEndingWith({0x03, 0x02, 0x03}), -1},
-                      PaddingCase{"sixteen_with_one_bad",
-                                  [] {
-                                    Bytes b(16, 0x10);
-                                    b[0] = 0x0F;
-                                    return b;
-                                  }(),
-                                  -1}),
+    ::testing::Values(
+        PaddingCase{"one", BlocksEndingWith(32, {0x01}), 31},
+        PaddingCase{"one_after_twos", BlocksEndingWith(32, {0x02, 0x02, 0x01}), 31},
+        PaddingCase{"three", BlocksEndingWith(32, {0x03, 0x03, 0x03}), 29},
+        PaddingCase{"whole_block", BlocksEndingWith(32, Bytes(16, 0x10)), 16},
+        PaddingCase{"zero", BlocksEndingWith(32, {0x00}), -1},
+        PaddingCase{"seventeen", BlocksEndingWith(32, {0x11}), -1},
+        // Only the bound of 16 turns these away: every one of the n bytes equals n.
+        PaddingCase{"seventeen_over_two_blocks", BlocksEndingWith(32, Bytes(17, 0x11)), -1},
+        PaddingCase{"seventeen_in_one_block", Bytes(16, 0x11), -1},  // n beyond the data
+        PaddingCase{"high", BlocksEndingWith(32, {0xFF}), -1},
+        PaddingCase{"three_with_bad_first", BlocksEndingWith(32, {0x04, 0x03, 0x03}), -1},
+        PaddingCase{"three_with_bad_middle", BlocksEndingWith(32, {0x03, 0x02, 0x03}), -1},
+        PaddingCase{"sixteen_with_one_bad", BlocksEndingWith(32, SixteenWithOneBad()), -1}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(Pkcs7LengthTest, RejectsEmptyAndPartialBlocks) {
