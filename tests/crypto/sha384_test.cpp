@@ -118,9 +118,12 @@ class Sha384KernelTest : public ::testing::TestWithParam<Sha384Kernel> {
   Sha384 hasher;
 };
 
-// Proof of the work: every dropped digest adds its own words to the sum, so a kernel that
-// skipped one, computed one wrongly or computed one batch and reused it would be off.
-// The counts fill the kernels' batches (16 and 4 lanes, or 1) and leave each remainder.
+// Every dropped digest adds its own words to the sum, so a kernel that skipped a digest or
+// computed one wrongly would be off. The counts fill the kernels' batches (16 and 4 lanes,
+// or 1) and leave each remainder, so every batch width runs. All digests of one call are
+// of one value, so this cannot tell a kernel that computed one digest and multiplied its
+// words from one that computed them all: HideFromOptimiser keeps the compiler from making
+// that shortcut, and a kernel written that way would show in the benchmark.
 TEST_P(Sha384KernelTest, ComputesEveryDroppedDigestInFull) {
   for (const Sha384Digest& value : RandomValues(20)) {
     const std::uint64_t digestSum = DigestWordSum(ReferenceSha384(value));
