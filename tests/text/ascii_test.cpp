@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
+
+#include "support/quoted_text.hpp"
 
 namespace codevault::text {
 namespace {
@@ -32,20 +35,25 @@ struct AsciiCase {
   std::u16string text;
 };
 
-class DecodeAsciiMixed : public testing::TestWithParam<AsciiCase> {};
+void PrintTo(const AsciiCase& c, std::ostream* out) {
+  *out << testing::Quoted(c.bytes) << " gives " << testing::Quoted(c.text);
+}
+
+class DecodeAsciiMixed : public ::testing::TestWithParam<AsciiCase> {};
 
 TEST_P(DecodeAsciiMixed, KeepsOrderAndLength) {
   EXPECT_EQ(DecodeAscii(GetParam().bytes), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DecodeAsciiMixed,
-                         testing::Values(AsciiCase{{}, u""},
-                                         // NUL does not end the text.
-                                         AsciiCase{{'a', 0x00, 'b'}, std::u16string(u"a\0b", 3)},
-                                         // UTF-8 of U+00E9 gives two replacements, not the letter.
-                                         AsciiCase{{'x', 0xC3, 0xA9, 'y'}, u"x\uFFFD\uFFFDy"},
-                                         AsciiCase{{0x80, 0x7F, 0xFF}, u"\uFFFD\u007F\uFFFD"},
-                                         AsciiCase{{'\r', '\n', '\t'}, u"\r\n\t"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DecodeAsciiMixed,
+    ::testing::Values(AsciiCase{{}, u""},
+                      // NUL does not end the text.
+                      AsciiCase{{'a', 0x00, 'b'}, std::u16string(u"a\0b", 3)},
+                      // UTF-8 of U+00E9 gives two replacements, not the letter.
+                      AsciiCase{{'x', 0xC3, 0xA9, 'y'}, u"x\uFFFD\uFFFDy"},
+                      AsciiCase{{0x80, 0x7F, 0xFF}, u"\uFFFD\u007F\uFFFD"},
+                      AsciiCase{{'\r', '\n', '\t'}, u"\r\n\t"}));
 
 }  // namespace
 }  // namespace codevault::text
