@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <span>
 
-#include "console/entry_posix.hpp"
+#include "entry_posix.hpp"
 #include "program.hpp"
 
 int main(int argc, char** argv) {

@@ -56,7 +56,7 @@ constexpr std::size_t MaxFieldWidth = 1'000'000;
 
 struct Alignment {
   std::size_t width = 0;
-  bool pad_after = false;
+  bool padAfter = false;
 };
 
 // The format text of an item has no effect on the argument, so it is only skipped. It ends at
@@ -79,7 +79,7 @@ Alignment TakeItem(FormatReader& reader) {
   Alignment alignment;
   if (reader.TakeIf(u',')) {
     reader.SkipBlanks();
-    alignment.pad_after = reader.TakeIf(u'-');
+    alignment.padAfter = reader.TakeIf(u'-');
     alignment.width = reader.TakeNumber(MaxFieldWidth);
     reader.SkipBlanks();
   }
@@ -94,9 +94,9 @@ Alignment TakeItem(FormatReader& reader) {
 void AppendAligned(std::u16string& out, std::u16string_view argument, Alignment alignment) {
   const std::size_t padding =
       alignment.width > argument.size() ? alignment.width - argument.size() : 0;
-  if (!alignment.pad_after) out.append(padding, u' ');
+  if (!alignment.padAfter) out.append(padding, u' ');
   out.append(argument);
-  if (alignment.pad_after) out.append(padding, u' ');
+  if (alignment.padAfter) out.append(padding, u' ');
 }
 
 }  // namespace

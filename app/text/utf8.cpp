@@ -18,30 +18,30 @@ bool IsLowSurrogate(char16_t unit) { return unit >= FirstLowSurrogate && unit <=
 
 void AppendByte(std::string& out, char32_t value) { out.push_back(static_cast<char>(value)); }
 
-void AppendUtf8(std::string& out, char32_t code_point) {
-  if (code_point < 0x80) {
-    AppendByte(out, code_point);
-  } else if (code_point < 0x800) {
-    AppendByte(out, 0xC0 | (code_point >> 6));
-    AppendByte(out, 0x80 | (code_point & 0x3F));
-  } else if (code_point < FirstSupplementary) {
-    AppendByte(out, 0xE0 | (code_point >> 12));
-    AppendByte(out, 0x80 | ((code_point >> 6) & 0x3F));
-    AppendByte(out, 0x80 | (code_point & 0x3F));
+void AppendUtf8(std::string& out, char32_t codePoint) {
+  if (codePoint < 0x80) {
+    AppendByte(out, codePoint);
+  } else if (codePoint < 0x800) {
+    AppendByte(out, 0xC0 | (codePoint >> 6));
+    AppendByte(out, 0x80 | (codePoint & 0x3F));
+  } else if (codePoint < FirstSupplementary) {
+    AppendByte(out, 0xE0 | (codePoint >> 12));
+    AppendByte(out, 0x80 | ((codePoint >> 6) & 0x3F));
+    AppendByte(out, 0x80 | (codePoint & 0x3F));
   } else {
-    AppendByte(out, 0xF0 | (code_point >> 18));
-    AppendByte(out, 0x80 | ((code_point >> 12) & 0x3F));
-    AppendByte(out, 0x80 | ((code_point >> 6) & 0x3F));
-    AppendByte(out, 0x80 | (code_point & 0x3F));
+    AppendByte(out, 0xF0 | (codePoint >> 18));
+    AppendByte(out, 0x80 | ((codePoint >> 12) & 0x3F));
+    AppendByte(out, 0x80 | ((codePoint >> 6) & 0x3F));
+    AppendByte(out, 0x80 | (codePoint & 0x3F));
   }
 }
 
-void AppendUtf16(std::u16string& out, char32_t code_point) {
-  if (code_point < FirstSupplementary) {
-    out.push_back(static_cast<char16_t>(code_point));
+void AppendUtf16(std::u16string& out, char32_t codePoint) {
+  if (codePoint < FirstSupplementary) {
+    out.push_back(static_cast<char16_t>(codePoint));
     return;
   }
-  const char32_t offset = code_point - FirstSupplementary;
+  const char32_t offset = codePoint - FirstSupplementary;
   out.push_back(static_cast<char16_t>(FirstHighSurrogate + (offset >> 10)));
   out.push_back(static_cast<char16_t>(FirstLowSurrogate + (offset & 0x3FF)));
 }
@@ -51,8 +51,8 @@ void AppendUtf16(std::u16string& out, char32_t code_point) {
 // surrogates (ED) and code points above U+10FFFF (F4); later bytes are always 80..BF.
 struct LeadByte {
   int length = 0;  // 0: the byte never starts a well-formed sequence
-  std::uint8_t second_min = 0x80;
-  std::uint8_t second_max = 0xBF;
+  std::uint8_t secondMin = 0x80;
+  std::uint8_t secondMax = 0xBF;
 };
 
 LeadByte ClassifyLead(std::uint8_t lead) {
@@ -73,16 +73,16 @@ std::string EncodeUtf8(std::u16string_view text) {
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char16_t unit = text[i];
-    char32_t code_point = unit;
+    char32_t codePoint = unit;
     if (IsHighSurrogate(unit) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
-      code_point = FirstSupplementary + ((unit - FirstHighSurrogate) << 10) +
-                   (text[i + 1] - FirstLowSurrogate);
+      codePoint = FirstSupplementary + ((unit - FirstHighSurrogate) << 10) +
+                  (text[i + 1] - FirstLowSurrogate);
       ++i;
     } else if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
       // Only this unit is replaced: whatever follows an unpaired high surrogate is read anew.
-      code_point = ReplacementCharacter;
+      codePoint = ReplacementCharacter;
     }
-    AppendUtf8(out, code_point);
+    AppendUtf8(out, codePoint);
   }
   return out;
 }
@@ -101,20 +101,20 @@ std::u16string DecodeUtf8(std::string_view bytes) {
       continue;
     }
     const LeadByte expected = ClassifyLead(lead);
-    char32_t code_point = lead & (0xFF >> (expected.length + 1));
-    std::uint8_t min = expected.second_min;
-    std::uint8_t max = expected.second_max;
+    char32_t codePoint = lead & (0xFF >> (expected.length + 1));
+    std::uint8_t min = expected.secondMin;
+    std::uint8_t max = expected.secondMax;
     int taken = 1;
     for (; taken < expected.length && i < bytes.size(); ++taken) {
       const auto next = static_cast<std::uint8_t>(bytes[i]);
       if (next < min || next > max) break;
-      code_point = (code_point << 6) | (next & 0x3F);
+      codePoint = (codePoint << 6) | (next & 0x3F);
       ++i;
       min = 0x80;
       max = 0xBF;
     }
     if (expected.length != 0 && taken == expected.length) {
-      AppendUtf16(out, code_point);
+      AppendUtf16(out, codePoint);
     } else {
       out.push_back(ReplacementCharacter);
     }

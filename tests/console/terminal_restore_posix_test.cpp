@@ -19,7 +19,7 @@
 #include <tuple>
 
 #include "console/console.hpp"
-#include "console/entry_posix.hpp"
+#include "entry_posix.hpp"
 #include "pseudo_terminal.hpp"
 #include "standard_stream_redirect.hpp"
 

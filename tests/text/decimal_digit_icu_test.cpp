@@ -35,8 +35,8 @@ std::string Mismatches(Selector compare, int& compared) {
   for (UChar32 unit = 0; unit <= 0xFFFF; ++unit) {
     if (!compare(unit)) continue;
     ++compared;
-    const bool icu_says_nd = u_charType(unit) == U_DECIMAL_DIGIT_NUMBER;
-    if (IsDecimalDigit(static_cast<char16_t>(unit)) != icu_says_nd) {
+    const bool icuSaysNd = u_charType(unit) == U_DECIMAL_DIGIT_NUMBER;
+    if (IsDecimalDigit(static_cast<char16_t>(unit)) != icuSaysNd) {
       char buffer[16];
       std::snprintf(buffer, sizeof buffer, "U+%04X ", static_cast<unsigned>(unit));
       list += buffer;
@@ -63,14 +63,14 @@ TEST(DecimalDigitAgainstIcu, AgreesOnEveryUnitWhenVersionsMatch) {
 TEST(DecimalDigitAgainstIcu, AgreesOnUnitsOfBothVersions) {
   const MajorMinor older =
       std::min(ParseMajorMinor(DecimalDigitUnicodeVersion()), IcuUnicodeVersion());
-  const auto assigned_in_both = [older](UChar32 unit) {
+  const auto assignedInBoth = [older](UChar32 unit) {
     UVersionInfo age;
     u_charAge(unit, age);
     const MajorMinor since{age[0], age[1]};
     return since != MajorMinor{0, 0} && since <= older;
   };
   int compared = 0;
-  EXPECT_EQ(Mismatches(assigned_in_both, compared), "");
+  EXPECT_EQ(Mismatches(assignedInBoth, compared), "");
   RecordProperty("units_compared", compared);
   EXPECT_GT(compared, 50000);  // most of the plane is assigned
 }

@@ -10,19 +10,19 @@ namespace {
 
 struct DigitCase {
   char16_t unit;
-  bool is_digit;
+  bool isDigit;
 };
 
 void PrintTo(const DigitCase& c, std::ostream* os) {
   char buffer[16];
   std::snprintf(buffer, sizeof buffer, "U+%04X", static_cast<unsigned>(c.unit));
-  *os << buffer << (c.is_digit ? " Nd" : " not Nd");
+  *os << buffer << (c.isDigit ? " Nd" : " not Nd");
 }
 
 class IsDecimalDigitTest : public testing::TestWithParam<DigitCase> {};
 
 TEST_P(IsDecimalDigitTest, MatchesCategoryNd) {
-  EXPECT_EQ(IsDecimalDigit(GetParam().unit), GetParam().is_digit);
+  EXPECT_EQ(IsDecimalDigit(GetParam().unit), GetParam().isDigit);
 }
 
 // Categories from the Unicode Character Database; the first and last digit of a block

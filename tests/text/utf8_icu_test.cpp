@@ -53,8 +53,8 @@ std::string Hex(std::string_view bytes) {
 struct Disagreements {
   int count = 0;
   std::string examples;
-  void Add(std::string_view input_hex) {
-    if (++count <= 5) examples.append("[").append(input_hex).append("] ");
+  void Add(std::string_view inputHex) {
+    if (++count <= 5) examples.append("[").append(inputHex).append("] ");
   }
 };
 

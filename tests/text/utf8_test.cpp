@@ -99,13 +99,13 @@ INSTANTIATE_TEST_SUITE_P(
 // Every Unicode scalar value, encoded and decoded again, comes back unchanged.
 TEST(Utf8RoundTrip, KeepsEveryScalarValue) {
   std::u16string all;
-  for (char32_t code_point = 0; code_point <= 0x10FFFF; ++code_point) {
-    if (code_point >= 0xD800 && code_point <= 0xDFFF) continue;
-    if (code_point < 0x10000) {
-      all.push_back(static_cast<char16_t>(code_point));
+  for (char32_t codePoint = 0; codePoint <= 0x10FFFF; ++codePoint) {
+    if (codePoint >= 0xD800 && codePoint <= 0xDFFF) continue;
+    if (codePoint < 0x10000) {
+      all.push_back(static_cast<char16_t>(codePoint));
     } else {
-      all.push_back(static_cast<char16_t>(0xD800 + ((code_point - 0x10000) >> 10)));
-      all.push_back(static_cast<char16_t>(0xDC00 + ((code_point - 0x10000) & 0x3FF)));
+      all.push_back(static_cast<char16_t>(0xD800 + ((codePoint - 0x10000) >> 10)));
+      all.push_back(static_cast<char16_t>(0xDC00 + ((codePoint - 0x10000) & 0x3FF)));
     }
   }
   const std::string bytes = EncodeUtf8(all);

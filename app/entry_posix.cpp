@@ -1,4 +1,4 @@
-#include "console/entry_posix.hpp"
+#include "entry_posix.hpp"
 
 #include <unistd.h>
 
