@@ -2,8 +2,10 @@
 // OpenSSL, and prints how many times faster ours is.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <span>
 #include <string>
 #include <string_view>
@@ -23,10 +25,6 @@ constexpr char OpenSslName[] = "OpenSslEvp";
 
 void DeriveWith(benchmark::State& state, crypto::Sha384Kernel kernel) {
   crypto::Sha384& hasher = Vault::Hasher();
-  if (!crypto::Sha384::KernelAvailable(kernel)) {
-    state.SkipWithError("kernel not available on this processor");
-    return;
-  }
   const crypto::Sha384Kernel previous = hasher.ActiveKernel();
   hasher.UseKernel(kernel);
   state.SetLabel(std::string(crypto::Sha384KernelName(kernel)));
@@ -55,10 +53,14 @@ void Register() {
     benchmark->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
   };
   configure(benchmark::RegisterBenchmark("DeriveKey/dispatched", DeriveWith, dispatched));
-  // Every kernel by name too, so a machine that dispatches the widest one still shows
-  // the speed of the others, down to the portable ones.
+  // Every kernel this processor has by name too, so a machine that dispatches the widest
+  // one still shows the speed of the others, down to the portable one.
   for (const crypto::Sha384Kernel kernel : crypto::AllSha384Kernels) {
     const std::string name = "DeriveKey/" + std::string(crypto::Sha384KernelName(kernel));
+    if (!crypto::Sha384::KernelAvailable(kernel)) {
+      std::printf("%s: not measured, this processor lacks its instructions\n", name.c_str());
+      continue;
+    }
     configure(benchmark::RegisterBenchmark(name.c_str(), DeriveWith, kernel));
   }
   configure(benchmark::RegisterBenchmark(OpenSslName, DeriveWithOpenSsl));
@@ -83,7 +85,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   codevault::bench::Register();
-  codevault::bench::SpeedupReporter reporter(codevault::bench::OpenSslName);
+  // Colour codes only for a terminal: a file of the results stays plain text.
+  const bool toTerminal = isatty(fileno(stdout)) != 0;
+  codevault::bench::SpeedupReporter reporter(codevault::bench::OpenSslName, toTerminal);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

@@ -5,8 +5,9 @@
 
 namespace codevault::bench {
 
-SpeedupReporter::SpeedupReporter(std::string referenceName)
-    : referenceName_(std::move(referenceName)) {}
+SpeedupReporter::SpeedupReporter(std::string referenceName, bool colour)
+    : ConsoleReporter(colour ? OO_ColorTabular : OO_Tabular),
+      referenceName_(std::move(referenceName)) {}
 
 void SpeedupReporter::ReportRuns(const std::vector<Run>& reports) {
   ConsoleReporter::ReportRuns(reports);

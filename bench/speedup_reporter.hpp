@@ -9,10 +9,11 @@
 namespace codevault::bench {
 
 // The console report, followed by the median time of the reference divided by the median
-// time of each other benchmark: how many times faster than the reference it is.
+// time of each other benchmark: how many times faster than the reference it is. The table
+// is coloured only when `colour` is set.
 class SpeedupReporter : public benchmark::ConsoleReporter {
  public:
-  explicit SpeedupReporter(std::string referenceName);
+  SpeedupReporter(std::string referenceName, bool colour);
 
   void ReportRuns(const std::vector<Run>& reports) override;
   void Finalize() override;
