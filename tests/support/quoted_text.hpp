@@ -3,41 +3,41 @@
 // Test cases made of texts and bytes, shown readably in test listings and failures.
 
 #include <cstdint>
-#include <cstdio>
 #include <span>
 #include <string>
 #include <string_view>
 
 namespace codevault::testing {
 
-// A text in quotes: printable ASCII as it stands, every other unit as \uXXXX.
-inline std::string Quoted(std::u16string_view text) {
-  std::string quoted = "u\"";
-  for (const char16_t unit : text) {
-    if (unit >= 0x20 && unit < 0x7F && unit != u'\\' && unit != u'"') {
-      quoted += static_cast<char>(unit);
-    } else {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned>(unit));
-      quoted += escape;
+// The units in quotes after `prefix`: printable ASCII as it stands, every other unit as
+// `escape` followed by its value in hex, two digits per byte of the unit.
+template <class Unit>
+std::string QuotedUnits(std::span<const Unit> units, std::string_view prefix,
+                        std::string_view escape) {
+  constexpr char hexDigits[] = "0123456789ABCDEF";
+  std::string quoted = std::string(prefix) + '"';
+  for (const Unit unit : units) {
+    const auto value = static_cast<unsigned>(unit);
+    if (value >= 0x20 && value < 0x7F && value != '\\' && value != '"') {
+      quoted += static_cast<char>(value);
+      continue;
+    }
+    quoted += escape;
+    for (int shift = 8 * static_cast<int>(sizeof(Unit)) - 4; shift >= 0; shift -= 4) {
+      quoted += hexDigits[(value >> shift) & 0xF];
     }
   }
-  return quoted + "\"";
+  return quoted + '"';
 }
 
-// Bytes in quotes: printable ASCII as it stands, every other byte as \xNN.
+// u"a\u000Db": a text of UTF-16 units.
+inline std::string Quoted(std::u16string_view text) {
+  return QuotedUnits(std::span(text.data(), text.size()), "u", "\\u");
+}
+
+// "a\x0Db": bytes.
 inline std::string Quoted(std::span<const std::uint8_t> bytes) {
-  std::string quoted = "\"";
-  for (const std::uint8_t byte : bytes) {
-    if (byte >= 0x20 && byte < 0x7F && byte != '\\' && byte != '"') {
-      quoted += static_cast<char>(byte);
-    } else {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned>(byte));
-      quoted += escape;
-    }
-  }
-  return quoted + "\"";
+  return QuotedUnits(bytes, "", "\\x");
 }
 
 inline std::string Quoted(std::string_view bytes) {
