@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <ostream>
 #include <string>
 
 #include "console/code_page_windows.hpp"
@@ -15,6 +16,8 @@ struct CodePageCase {
   std::u16string text;
   std::string bytes;
 };
+
+void PrintTo(const CodePageCase& entry, std::ostream* out) { *out << entry.name; }
 
 class CodePageTest : public ::testing::TestWithParam<CodePageCase> {};
 

@@ -5,6 +5,7 @@
 #include <shellapi.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,8 @@ struct CommandLineCase {
   const wchar_t* commandLine;
   std::vector<std::u16string> arguments;
 };
+
+void PrintTo(const CommandLineCase& entry, std::ostream* out) { *out << entry.name; }
 
 class CommandLineTest : public ::testing::TestWithParam<CommandLineCase> {};
 

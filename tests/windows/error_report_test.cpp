@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -87,6 +88,8 @@ struct ReportCase {
   const wchar_t* argument;
   std::string standardError;
 };
+
+void PrintTo(const ReportCase& entry, std::ostream* out) { *out << entry.name; }
 
 class ErrorReportTest : public ::testing::TestWithParam<ReportCase> {};
 
